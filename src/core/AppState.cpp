@@ -1,0 +1,40 @@
+#include "core/AppState.h"
+
+#include "platform/Defaults.h"
+#include "platform/PowerState.h"
+
+namespace pelorin {
+
+QString rawValue(StatusItemKind kind)
+{
+    return std::array{"menuBarNetwork", "menuBarSensors", "menuBarMemory", "menuBarCPU"}[size_t(kind)];
+}
+
+bool isEnabled(StatusItemKind kind)
+{
+    return Setting<bool>{rawValue(kind), true}.value();
+}
+
+AppState& AppState::shared()
+{
+    static AppState state;
+    return state;
+}
+
+bool hasStatusItem(StatusItemKind kind)
+{
+    return AppState::shared().statusItems.value().contains(kind);
+}
+
+bool isAppWindowVisible()
+{
+    return !PowerState::shared().screensAsleep && AppState::shared().hasVisibleWindow;
+}
+
+void quitApplication()
+{
+    AppState::shared().quitRequested = true;
+    AppState::shared().terminate();
+}
+
+} // namespace pelorin

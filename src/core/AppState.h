@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProperty>
+#include <QSet>
+
+#include <array>
+#include <optional>
+
+namespace pelorin {
+
+enum class StatusItemKind { network, sensors, memory, cpu };
+
+inline constexpr std::array allStatusItemKinds{StatusItemKind::network, StatusItemKind::sensors, StatusItemKind::memory,
+                                               StatusItemKind::cpu};
+
+// The key of the setting that switches the item on.
+QString rawValue(StatusItemKind);
+bool isEnabled(StatusItemKind);
+
+// What lower folders need to know of the application around them. Set from above.
+struct AppState {
+    static AppState& shared();
+
+    // The items that are in the menu bar now.
+    QProperty<QSet<StatusItemKind>> statusItems;
+    QProperty<bool> hasVisibleWindow;
+    // Follows the network status engine.
+    QProperty<bool> isOnline{true};
+
+    // Asks the application to terminate; it may refuse unless quitRequested is set.
+    std::function<void()> terminate = [] {};
+    bool quitRequested = false;
+    std::function<void()> openSettings = [] {};
+};
+
+bool hasStatusItem(StatusItemKind);
+// Whether anybody can see a window or panel of Pelorin.
+bool isAppWindowVisible();
+// An explicit Quit, which is never refused.
+void quitApplication();
+
+} // namespace pelorin

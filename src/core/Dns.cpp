@@ -1,0 +1,113 @@
+#include "core/Dns.h"
+
+#include "core/Endpoint.h"
+#include "core/Fetch.h"
+#include "core/Json.h"
+#include "core/Strings.h"
+
+#include <QSet>
+
+namespace pelorin {
+
+namespace {
+
+QString withoutRootDot(QString name)
+{
+    if (name.endsWith('.'))
+        name.chop(1);
+    return name;
+}
+
+Task<QList<DnsRecord>> askWithFallback(QString name, QString type, RunToken token)
+{
+    try {
+        co_return co_await askResolver("https://" + host(Endpoint::dnsGoogle) + "/resolve", name, type, 12, token);
+    } catch (const Error&) {
+        // The fallback's own failure is the one that is reported.
+    }
+    co_return co_await askResolver("https://" + host(Endpoint::dnsCloudflare) + "/dns-query", name, type, 12, token);
+}
+
+} // namespace
+
+DnsRecord DnsRecord::fromAnswer(const QJsonObject& answer)
+{
+    const QString type = dnsTypeName(answer["type"].toInteger());
+    QString data = answer["data"].toString();
+    if (type == "TXT")
+        data.remove("\" \"").remove('"');
+    return {.type = type,
+            .name = withoutRootDot(answer["name"].toString()),
+            .ttl = answer["TTL"].toInteger(),
+            .data = withoutRootDot(data)};
+}
+
+QString dnsTypeName(qint64 number)
+{
+    static const QHash<qint64, QString> names{{1, "A"},    {2, "NS"},    {5, "CNAME"}, {6, "SOA"},  {15, "MX"},
+                                              {16, "TXT"}, {28, "AAAA"}, {33, "SRV"},  {257, "CAA"}};
+    return names.value(number, "TYPE" + QString::number(number));
+}
+
+QList<DnsRecord> parseDoHAnswers(const QJsonValue& response)
+{
+    QList<DnsRecord> records;
+    for (const QJsonObject& answer : jsonAs<QList<QJsonObject>>(response["Answer"]).value_or(QList<QJsonObject>()))
+        records.append(DnsRecord::fromAnswer(answer));
+    return records;
+}
+
+Task<QList<DnsRecord>> askResolver(QString resolver, QString name, QString type, double timeout, RunToken token)
+{
+    const QString url = resolver + "?name=" + percentEncoded(name) + "&type=" + percentEncoded(type);
+    co_return parseDoHAnswers(parseJson(co_await fetchData(url, "application/dns-json", timeout, token)));
+}
+
+Task<QList<DnsRecord>> dohQuery(QString name, QString type, RunToken token)
+{
+    QList<DnsRecord> records = co_await askWithFallback(name, type, token);
+    records.removeIf([&](const DnsRecord& record) { return type != "ANY" && record.type != type; });
+    co_return records;
+}
+
+Task<QList<DnsRecord>> lookupAll(QString name, RunToken token)
+{
+    std::vector<Task<QList<DnsRecord>>> queries;
+    for (const char* type : {"A", "AAAA", "CNAME", "MX", "NS", "TXT", "SOA", "CAA"})
+        queries.push_back(askWithFallback(name, type, token));
+
+    QList<DnsRecord> records;
+    QSet<QString> seen;
+    size_t failures = 0;
+    for (auto& query : queries) {
+        try {
+            for (const DnsRecord& record : co_await query) {
+                const QString key = record.type + '|' + record.name + '|' + record.data;
+                if (!seen.contains(key))
+                    records.append(record);
+                seen.insert(key);
+            }
+        } catch (const Error&) {
+            ++failures;
+        }
+    }
+    if (failures == queries.size())
+        throw NetError::connection("Could not reach a DNS resolver");
+    co_return records;
+}
+
+Task<std::optional<QString>> firstIPv4(QString host, RunToken token)
+{
+    try {
+        const QList<DnsRecord> records = co_await askWithFallback(host, "A", token);
+        if (const auto address = std::ranges::find(records, "A", &DnsRecord::type); address != records.end())
+            co_return QString(address->data);
+        if (const auto alias = std::ranges::find(records, "CNAME", &DnsRecord::type); alias != records.end())
+            co_return QString("→ " + alias->data);
+    } catch (const Error&) {
+        // An unreachable resolver reads as a name without an address.
+    }
+    co_return std::nullopt;
+}
+
+} // namespace pelorin

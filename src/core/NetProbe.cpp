@@ -1,0 +1,159 @@
+#include "core/NetProbe.h"
+
+#include "core/Strings.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Socket.h"
+
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <netdb.h>
+#include <netinet/icmp6.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+
+namespace pelorin::NetProbe {
+
+namespace {
+
+constexpr qsizetype icmpHeaderSize = 8;
+constexpr qsizetype ipv6HeaderSize = 40;
+
+EchoSocket openSocket(const Target& target)
+{
+    try {
+        return EchoSocket(target.isV6 ? AF_INET6 : AF_INET);
+    } catch (const std::system_error& error) {
+        throw ProbeError::socket("Couldn't open an ICMP socket (" + systemErrorText(error.code().value()) + ").");
+    }
+}
+
+QByteArrayView skip(QByteArrayView bytes, qsizetype count)
+{
+    return bytes.sliced(std::min(count, bytes.size()));
+}
+
+QByteArrayView skipIPv4Header(QByteArrayView packet)
+{
+    return packet.isEmpty() ? packet : skip(packet, qsizetype(packet[0] & 0x0F) * 4);
+}
+
+std::optional<EchoReply::Kind> kindOf(quint8 type, Family family)
+{
+    const bool isV6 = family == Family::ipv6;
+    if (type == (isV6 ? ICMP6_ECHO_REPLY : ICMP_ECHOREPLY))
+        return EchoReply::Kind::echo;
+    if (type == (isV6 ? ICMP6_TIME_EXCEEDED : ICMP_TIME_EXCEEDED))
+        return EchoReply::Kind::timeExceeded;
+    if (type == (isV6 ? ICMP6_DST_UNREACH : ICMP_DEST_UNREACH))
+        return EchoReply::Kind::unreachable;
+    return std::nullopt;
+}
+
+} // namespace
+
+ICMPSocket::ICMPSocket(Target target) : m_target(std::move(target)), m_socket(openSocket(m_target)) {}
+
+QByteArray ICMPSocket::request(quint16 sequence, int payloadSize) const
+{
+    QByteArray packet(icmpHeaderSize + payloadSize, 0);
+    packet[0] = char(m_target.isV6 ? ICMP6_ECHO_REQUEST : ICMP_ECHO);
+    qToBigEndian(ident(), packet.data() + 4);
+    qToBigEndian(sequence, packet.data() + 6);
+    for (qsizetype offset = icmpHeaderSize; offset < packet.size(); ++offset)
+        packet[offset] = char(offset);
+    if (!m_target.isV6)
+        qToBigEndian(checksum(packet), packet.data() + 2);
+    return packet;
+}
+
+std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout)
+{
+    if (ttl)
+        m_socket.setHopLimit(*ttl);
+    const QByteArray packet = request(sequence, payloadSize);
+    const double start = monotonicSeconds();
+    if (!m_socket.send(packet, m_target.storage))
+        return std::nullopt;
+
+    const double deadline = start + timeout;
+    while (monotonicSeconds() < deadline && Socket::wait(m_socket.descriptor(), POLLIN, deadline)) {
+        const auto datagram = m_socket.receive();
+        const double rtt = (monotonicSeconds() - start) * 1000;
+        const auto kind = datagram ? matchReply(datagram->bytes, sequence) : std::nullopt;
+        if (!kind)
+            continue;
+        const QString from = numericHost(datagram->sender);
+        if (kind != EchoReply::Kind::echo || from == m_target.address)
+            return EchoReply{*kind, from, rtt};
+    }
+    return std::nullopt;
+}
+
+std::optional<EchoReply::Kind> ICMPSocket::matchReply(QByteArrayView datagram, quint16 sequence) const
+{
+    const bool isV6 = m_target.isV6;
+    if (!isV6 && (datagram.isEmpty() || quint8(datagram[0]) >> 4 != 4))
+        return std::nullopt;
+    QByteArrayView message = isV6 ? datagram : skipIPv4Header(datagram);
+    if (message.size() < icmpHeaderSize)
+        return std::nullopt;
+
+    const auto kind = kindOf(quint8(message[0]), isV6 ? Family::ipv6 : Family::ipv4);
+    if (kind != EchoReply::Kind::echo) {
+        const QByteArrayView quoted = skip(message, icmpHeaderSize);
+        message = isV6 ? skip(quoted, ipv6HeaderSize) : skipIPv4Header(quoted);
+    }
+    const bool isOurs = message.size() >= icmpHeaderSize && qFromBigEndian<quint16>(message.data() + 4) == ident() &&
+                        qFromBigEndian<quint16>(message.data() + 6) == sequence;
+    return isOurs ? kind : std::nullopt;
+}
+
+Target resolve(const QString& host, Family preferred)
+{
+    static const QRegularExpression brackets(R"(\A[\[\]]+|[\[\]]+\z)");
+    const QString name = trimmedOfSpaces(host).remove(brackets);
+    const QByteArrayList addresses = Socket::resolve(name);
+    if (addresses.isEmpty())
+        throw ProbeError::resolve(host);
+    const auto match = std::ranges::find(addresses, preferred == Family::ipv6 ? AF_INET6 : AF_INET, Socket::family);
+    const QByteArray& chosen = match != addresses.end() ? *match : addresses.first();
+    return {name, numericHost(chosen), Socket::family(chosen) == AF_INET6, chosen};
+}
+
+QString numericHost(const QByteArray& socketAddress)
+{
+    return Socket::name(socketAddress, NI_NUMERICHOST).value_or("");
+}
+
+std::optional<QString> reverseName(const QString& host)
+{
+    try {
+        const auto name = Socket::name(resolve(host).storage, NI_NAMEREQD);
+        return name == host ? std::nullopt : name;
+    } catch (const ProbeError&) {
+        return std::nullopt;
+    }
+}
+
+quint16 checksum(QByteArrayView bytes)
+{
+    quint32 sum = 0;
+    for (qsizetype offset = 0; offset < bytes.size(); ++offset)
+        sum += quint32(quint8(bytes[offset])) << (offset % 2 == 0 ? 8 : 0);
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return quint16(~sum);
+}
+
+std::optional<double> tcpConnect(const Target& target, quint16 port, double timeout)
+{
+    const double start = monotonicSeconds();
+    const Socket::Connection connection = Socket::connect(Socket::withPort(target.storage, port), start + timeout);
+    if (connection.error != 0)
+        return std::nullopt;
+    return (monotonicSeconds() - start) * 1000;
+}
+
+} // namespace pelorin::NetProbe

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/EchoSocket.h"
+#include "platform/Error.h"
+
+// Probes that block the calling thread: run them on a WorkerPool.
+namespace pelorin::NetProbe {
+
+struct Target {
+    QString host;
+    QString address;
+    bool isV6 = false;
+    QByteArray storage;
+
+    bool operator==(const Target&) const = default;
+};
+
+class ProbeError : public Error {
+public:
+    enum class Kind { resolve, socket };
+
+    static ProbeError resolve(const QString& host) { return {Kind::resolve, "Couldn't resolve “" + host + "”."}; }
+    static ProbeError socket(QString message) { return {Kind::socket, std::move(message)}; }
+
+    Kind kind;
+
+private:
+    ProbeError(Kind kind, QString description) : Error(std::move(description)), kind(kind) {}
+};
+
+struct EchoReply {
+    enum class Kind { echo, timeExceeded, unreachable };
+
+    Kind kind;
+    QString from;
+    // In milliseconds.
+    double rtt = 0;
+};
+
+// Echoes to one target, one at a time.
+class ICMPSocket {
+public:
+    // Throws ProbeError.
+    explicit ICMPSocket(Target);
+
+    const Target& target() const { return m_target; }
+    quint16 ident() const { return m_socket.identifier(); }
+
+    // A TTL stays set for later echoes. Absent when no answer comes in time.
+    std::optional<EchoReply> echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout);
+    std::optional<EchoReply::Kind> matchReply(QByteArrayView datagram, quint16 sequence) const;
+
+private:
+    QByteArray request(quint16 sequence, int payloadSize) const;
+
+    Target m_target;
+    EchoSocket m_socket;
+};
+
+enum class Family { ipv4, ipv6 };
+
+// Throws ProbeError.
+Target resolve(const QString& host, Family preferred = Family::ipv4);
+QString numericHost(const QByteArray& socketAddress);
+std::optional<QString> reverseName(const QString& host);
+quint16 checksum(QByteArrayView bytes);
+
+// The time to connect, in milliseconds.
+std::optional<double> tcpConnect(const Target&, quint16 port, double timeout);
+
+} // namespace pelorin::NetProbe

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace pelorin {
+
+// An ICMP socket that reads datagrams as they were on the wire: with their IP header on IPv4, and errors as ICMP
+// messages that quote the request. It is a ping socket, or a raw one where only that is permitted.
+class EchoSocket {
+public:
+    struct Datagram {
+        QByteArray bytes;
+        QByteArray sender;
+    };
+
+    // Throws std::system_error.
+    explicit EchoSocket(int family);
+
+    // The identifier that requests must carry.
+    quint16 identifier() const { return m_identifier; }
+    const FileDescriptor& descriptor() const { return m_socket; }
+
+    void setHopLimit(int hops);
+    bool send(const QByteArray& packet, const QByteArray& address);
+    // Does not wait.
+    std::optional<Datagram> receive();
+
+private:
+    bool bindIdentifier();
+    std::optional<Datagram> receiveError();
+    QByteArray withHeader(const QByteArray& message) const;
+
+    int m_family;
+    FileDescriptor m_socket;
+    quint16 m_identifier;
+    bool m_isRaw = false;
+};
+
+} // namespace pelorin

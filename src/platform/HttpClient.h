@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/Error.h"
+#include "platform/Run.h"
+#include "platform/Task.h"
+
+#include <QUrl>
+
+#include <optional>
+
+namespace pelorin {
+
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+struct HttpResponse {
+    int status = 0;
+    // Of the last response, when there were redirects.
+    HttpHeaders headers;
+    QByteArray body;
+    QUrl finalUrl;
+    // "http/1.0", "http/1.1", "h2" or "h3".
+    QString protocol;
+    // From the start of the transfer to its end, without any wait inside Pelorin.
+    double milliseconds = 0;
+
+    bool isSuccess() const { return status >= 200 && status <= 299; }
+    std::optional<QByteArray> header(const QByteArray& name) const;
+};
+
+struct HttpRequest {
+    enum class Redirects { follow, stop };
+    enum class Connection { reuse, fresh };
+    enum class Flow { proceed, finish };
+
+    QUrl url;
+    QByteArray method = "GET";
+    HttpHeaders headers;
+    QByteArray body;
+    // Seconds of silence, and seconds in all, after which the transfer fails.
+    double idleTimeout = 60;
+    double totalTimeout = 7 * 86400;
+    Redirects redirects = Redirects::follow;
+    Connection connection = Connection::reuse;
+    // A collected body that grows beyond this fails the transfer.
+    qsizetype maximumBodySize = 64 << 20;
+    // Takes the body piece by piece instead of collecting it. Runs on the transfer thread and must not block.
+    std::function<Flow(const HttpResponse& head, QByteArrayView piece)> receive;
+};
+
+class TransportError : public Error {
+public:
+    enum class Kind {
+        cancelled,
+        timedOut,
+        unsupportedURL,
+        cannotFindHost,
+        cannotConnect,
+        notConnected,
+        connectionLost,
+        certificateUntrusted,
+        secureConnectionFailed,
+        tooManyRedirects,
+        responseTooLarge,
+        badServerResponse,
+    };
+
+    explicit TransportError(Kind);
+
+    Kind kind;
+};
+
+// HTTP and HTTPS on a thread of its own. Every request starts at once, however many go to one host.
+// No cookies, credentials or answers are kept.
+class HttpClient {
+public:
+    explicit HttpClient(QByteArray userAgent);
+    ~HttpClient();
+
+    // Throws TransportError; any status is a response. A stale token cancels the transfer.
+    Task<HttpResponse> send(HttpRequest, RunToken = {});
+
+private:
+    class Engine;
+    std::shared_ptr<Engine> m_engine;
+};
+
+} // namespace pelorin

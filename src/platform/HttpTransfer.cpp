@@ -1,0 +1,154 @@
+#include "platform/HttpTransfer.h"
+
+#include "platform/Clock.h"
+
+#include <cerrno>
+
+namespace pelorin {
+
+using Kind = TransportError::Kind;
+
+HttpTransfer::HttpTransfer(HttpRequest request, RunToken token, Completion<HttpResponse> completion,
+                           const QByteArray& userAgent, std::function<void()> onStale)
+    : m_request(std::move(request)),
+      m_token(std::move(token)),
+      m_completion(std::move(completion)),
+      m_onStale(m_token.stopToken(), std::move(onStale)),
+      m_start(monotonicSeconds()),
+      m_lastActivity(m_start)
+{
+    configure(userAgent);
+}
+
+HttpTransfer::~HttpTransfer()
+{
+    curl_easy_cleanup(m_handle);
+    curl_slist_free_all(m_headers);
+}
+
+void HttpTransfer::configure(const QByteArray& userAgent)
+{
+    const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(m_handle, option, value); };
+    set(CURLOPT_URL, m_request.url.toEncoded().constData());
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, long(m_request.redirects == HttpRequest::Redirects::follow));
+    set(CURLOPT_MAXREDIRS, 16L);
+    set(CURLOPT_USERAGENT, userAgent.constData());
+    set(CURLOPT_ACCEPT_ENCODING, "");
+    set(CURLOPT_NOSIGNAL, 1L);
+    // With a folder of authorities set, the whole trust store is read again for every connection.
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    // Otherwise dropping a transfer waits for its name lookup, and every other transfer with it.
+    set(CURLOPT_QUICK_EXIT, 1L);
+    set(CURLOPT_HEADERFUNCTION, &receiveHeader);
+    set(CURLOPT_HEADERDATA, this);
+    set(CURLOPT_WRITEFUNCTION, &receiveBody);
+    set(CURLOPT_WRITEDATA, this);
+
+    if (m_request.connection == HttpRequest::Connection::fresh) {
+        set(CURLOPT_FRESH_CONNECT, 1L);
+        set(CURLOPT_FORBID_REUSE, 1L);
+    }
+    if (m_request.method == "POST" || !m_request.body.isEmpty()) {
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_request.body.size()));
+        set(CURLOPT_POSTFIELDS, m_request.body.constData());
+    }
+    if (m_request.method == "HEAD")
+        set(CURLOPT_NOBODY, 1L);
+    else if (m_request.method != "GET" && m_request.method != "POST")
+        set(CURLOPT_CUSTOMREQUEST, m_request.method.constData());
+
+    m_headers = curl_slist_append(m_headers, "Expect:");
+    for (const auto& [name, value] : m_request.headers) {
+        const QByteArray line = QByteArray(name + ": " + value).replace('\r', ' ').replace('\n', ' ');
+        m_headers = curl_slist_append(m_headers, line.constData());
+    }
+    set(CURLOPT_HTTPHEADER, m_headers);
+}
+
+double HttpTransfer::deadline() const
+{
+    return std::min(m_lastActivity + m_request.idleTimeout, m_start + m_request.totalTimeout);
+}
+
+size_t HttpTransfer::receiveHeader(char* data, size_t, size_t size, void* transfer)
+{
+    constexpr qsizetype mostHeaders = 1000;
+    auto& self = *static_cast<HttpTransfer*>(transfer);
+    HttpResponse& response = self.m_response;
+    self.m_lastActivity = monotonicSeconds();
+
+    const QByteArray line(data, qsizetype(size));
+    if (line.startsWith("HTTP/")) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        const QString version = QString::fromLatin1(words.first().mid(5));
+        response.protocol = version.startsWith('1') ? "http/" + version : "h" + version;
+        response.status = words.value(1).toInt();
+        response.headers.clear();
+    } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+        response.headers.append({line.first(colon), line.sliced(colon + 1).trimmed()});
+    }
+    return response.headers.size() <= mostHeaders ? size : CURL_WRITEFUNC_ERROR;
+}
+
+size_t HttpTransfer::receiveBody(char* data, size_t, size_t size, void* transfer)
+{
+    auto& self = *static_cast<HttpTransfer*>(transfer);
+    self.m_lastActivity = monotonicSeconds();
+
+    const QByteArrayView piece(data, qsizetype(size));
+    if (self.m_request.receive) {
+        self.m_isFinishedEarly = self.m_request.receive(self.m_response, piece) == HttpRequest::Flow::finish;
+        return self.m_isFinishedEarly ? CURL_WRITEFUNC_ERROR : size;
+    }
+    self.m_response.body.append(piece);
+    return self.m_response.body.size() <= self.m_request.maximumBodySize ? size : CURL_WRITEFUNC_ERROR;
+}
+
+void HttpTransfer::finish(CURLcode result)
+{
+    if (result != CURLE_OK && !m_isFinishedEarly)
+        return fail(failureKind(result));
+
+    char* url = nullptr;
+    curl_off_t microseconds = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &url);
+    curl_easy_getinfo(m_handle, CURLINFO_TOTAL_TIME_T, &microseconds);
+    m_response.finalUrl = QUrl::fromEncoded(url);
+    m_response.milliseconds = double(microseconds) / 1000;
+    m_completion.resolve(std::move(m_response));
+}
+
+void HttpTransfer::fail(Kind kind)
+{
+    m_completion.reject(std::make_exception_ptr(TransportError(kind)));
+}
+
+Kind HttpTransfer::failureKind(CURLcode result) const
+{
+    long systemError = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &systemError);
+
+    switch (result) {
+    case CURLE_OPERATION_TIMEDOUT: return Kind::timedOut;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return Kind::unsupportedURL;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return Kind::cannotFindHost;
+    case CURLE_COULDNT_CONNECT: return systemError == ENETDOWN ? Kind::notConnected : Kind::cannotConnect;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_HTTP2_STREAM: return Kind::connectionLost;
+    case CURLE_PEER_FAILED_VERIFICATION: return Kind::certificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE: return Kind::secureConnectionFailed;
+    case CURLE_TOO_MANY_REDIRECTS: return Kind::tooManyRedirects;
+    case CURLE_WRITE_ERROR: return Kind::responseTooLarge;
+    default: return Kind::badServerResponse;
+    }
+}
+
+} // namespace pelorin

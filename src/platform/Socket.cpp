@@ -1,0 +1,107 @@
+#include "platform/Socket.h"
+
+#include "platform/Clock.h"
+
+#include <QUrl>
+#include <QtEndian>
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+
+namespace pelorin::Socket {
+
+const sockaddr* raw(const QByteArray& address)
+{
+    return reinterpret_cast<const sockaddr*>(address.constData());
+}
+
+int family(const QByteArray& address)
+{
+    return raw(address)->sa_family;
+}
+
+QByteArray withPort(QByteArray address, quint16 port)
+{
+    qToBigEndian(port, address.data() + offsetof(sockaddr_in, sin_port));
+    return address;
+}
+
+QByteArrayList resolve(const QString& host)
+{
+    const bool isAscii = std::ranges::all_of(host, [](QChar character) { return character.unicode() < 0x80; });
+    const QByteArray name = isAscii ? host.toLatin1() : QUrl::toAce(host);
+    const addrinfo hints{.ai_family = AF_UNSPEC, .ai_socktype = SOCK_DGRAM};
+    addrinfo* list = nullptr;
+    if (name.contains('\0') || getaddrinfo(name.constData(), nullptr, &hints, &list) != 0)
+        return {};
+
+    QByteArrayList addresses;
+    for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6)
+            addresses.append(QByteArray(reinterpret_cast<const char*>(entry->ai_addr), entry->ai_addrlen));
+    }
+    freeaddrinfo(list);
+    return addresses;
+}
+
+std::optional<QString> name(const QByteArray& address, int flags)
+{
+    char text[NI_MAXHOST];
+    if (getnameinfo(raw(address), socklen_t(address.size()), text, sizeof text, nullptr, 0, flags) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(text);
+}
+
+bool wait(const FileDescriptor& socket, short events, double deadline)
+{
+    pollfd entry{.fd = socket.get(), .events = events};
+    while (true) {
+        const double left = std::clamp(deadline - monotonicSeconds(), 0.0, 86400.0);
+        const int ready = poll(&entry, 1, int(std::ceil(left * 1000)));
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
+    }
+}
+
+Connection connect(const QByteArray& address, double deadline)
+{
+    FileDescriptor socket(::socket(family(address), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+    if (!socket.isOpen())
+        return {.error = errno};
+    if (::connect(socket.get(), raw(address), socklen_t(address.size())) != 0 && errno != EINPROGRESS)
+        return {.error = errno};
+    if (!wait(socket, POLLOUT, deadline))
+        return {.error = ETIMEDOUT};
+
+    int error = 0;
+    socklen_t size = sizeof error;
+    getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size);
+    if (error == 0 && isConnectedToItself(socket))
+        error = ECONNREFUSED;
+    return {error == 0 ? std::move(socket) : FileDescriptor(), error};
+}
+
+Connection connectToAny(const QByteArrayList& addresses, quint16 port, double deadline)
+{
+    Connection connection{.error = EHOSTUNREACH};
+    for (qsizetype index = 0; index < addresses.size() && connection.error != 0; ++index) {
+        const double now = monotonicSeconds();
+        const double share = (deadline - now) / double(addresses.size() - index);
+        connection = connect(withPort(addresses[index], port), now + share);
+    }
+    return connection;
+}
+
+bool isConnectedToItself(const FileDescriptor& socket)
+{
+    sockaddr_storage local{};
+    sockaddr_storage peer{};
+    socklen_t localSize = sizeof local;
+    socklen_t peerSize = sizeof peer;
+    return getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
+           getpeername(socket.get(), reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
+           std::memcmp(&local, &peer, localSize) == 0;
+}
+
+} // namespace pelorin::Socket

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/FileDescriptor.h"
+
+#include <QByteArrayList>
+#include <QString>
+
+#include <optional>
+
+#include <sys/socket.h>
+
+// Blocking socket calls, for worker threads. An address is the bytes of a sockaddr; a deadline is in
+// monotonicSeconds().
+namespace pelorin::Socket {
+
+const sockaddr* raw(const QByteArray& address);
+int family(const QByteArray& address);
+QByteArray withPort(QByteArray address, quint16 port);
+
+// The IPv4 and IPv6 addresses of a host in the resolver's order; empty when it has none.
+QByteArrayList resolve(const QString& host);
+// getnameinfo() with the given flags.
+std::optional<QString> name(const QByteArray& address, int flags);
+
+// False when the deadline passes first.
+bool wait(const FileDescriptor&, short events, double deadline);
+
+struct Connection {
+    FileDescriptor socket;
+    // An error number, 0 when connected.
+    int error = 0;
+};
+
+// A non-blocking TCP connection.
+Connection connect(const QByteArray& address, double deadline);
+// Tries the addresses in turn, each with its share of the time left.
+Connection connectToAny(const QByteArrayList& addresses, quint16 port, double deadline);
+
+// True for a socket whose connect() to an unused local port was answered by itself.
+bool isConnectedToItself(const FileDescriptor&);
+
+} // namespace pelorin::Socket

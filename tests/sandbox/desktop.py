@@ -1,0 +1,168 @@
+"""Drives the real programs inside the sandbox as a person would: through the accessibility tree, mouse and keyboard."""
+
+import json
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+CONFIG = pathlib.Path(os.environ["XDG_CONFIG_HOME"]) / "org.pelorin.Pelorin"
+DATA = pathlib.Path(os.environ["XDG_DATA_HOME"]) / "org.pelorin.Pelorin"
+
+
+def run(*command, **options):
+    return subprocess.run(command, check=True, stdout=subprocess.PIPE, text=True, **options).stdout
+
+
+def wait_for(condition, what, timeout=30, pause=0.05):
+    """Returns the condition's first true value. `what` may be a function that describes the failure."""
+    deadline = time.monotonic() + timeout
+    while not (value := condition()):
+        if time.monotonic() > deadline:
+            raise AssertionError("Timed out waiting for " + (what() if callable(what) else what))
+        time.sleep(pause)
+    return value
+
+
+def key(*keys):
+    run("xdotool", "key", *keys)
+
+
+def type_text(text):
+    run("xdotool", "type", "--", text)
+
+
+def click_at(x, y, button=1):
+    run("xdotool", "mousemove", str(x), str(y), "click", str(button))
+
+
+def settings():
+    path = CONFIG / "defaults.json"
+    return json.loads(path.read_text()) if path.exists() else {}
+
+
+def write_settings(**values):
+    CONFIG.mkdir(parents=True, exist_ok=True)
+    (CONFIG / "defaults.json").write_text(json.dumps({**settings(), **values}))
+
+
+def _accessibility():
+    """Starts the accessibility bus, as a desktop does at login."""
+    if "QT_LINUX_ACCESSIBILITY_ALWAYS_ON" not in os.environ:
+        quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+        os.environ.update(QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", GSETTINGS_BACKEND="memory")
+        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"], **quiet)
+        wait_for(lambda: "unix:" in run("xprop", "-root", "AT_SPI_BUS"), "the accessibility bus")
+    import pyatspi
+    return pyatspi
+
+
+class Program:
+    """A running Pelorin or PelorinWidget. Benchmarks turn accessibility off, as it is on most desktops."""
+
+    def __init__(self, *arguments, program="Pelorin", accessible=True):
+        self.atspi = _accessibility() if accessible else None
+        self.errors = tempfile.TemporaryFile("a+")
+        self.process = subprocess.Popen([program, *arguments], stderr=self.errors)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, failure, *_):
+        if not failure:
+            return self.quit()
+        self.kill()
+        print(self.complaints())
+
+    def kill(self):
+        self.process.kill()
+        self.process.wait()
+
+    def complaints(self):
+        self.errors.seek(0)
+        return self.errors.read()
+
+    def quit(self):
+        """Ends the program and fails on a bad status, a sanitizer report or a Qt warning."""
+        self.process.send_signal(signal.SIGTERM)
+        status = self.process.wait(60)
+        assert (status, self.complaints()) == (0, ""), f"status {status}\n{self.complaints()}"
+
+    def windows(self):
+        """The titles of the windows that the window manager knows."""
+        listing = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
+        rows = [line.split(None, 4) for line in listing.splitlines()]
+        return [row[4] if len(row) > 4 else "" for row in rows if row[2] == str(self.process.pid)]
+
+    def wait_for_window(self, title):
+        wait_for(lambda: title in self.windows(), lambda: f"the window “{title}” among {self.windows()}", pause=0.01)
+
+    def elements(self):
+        """Everything that is shown, in reading order."""
+        from gi.repository import GLib
+
+        def walk(element):
+            try:
+                element.clear_cache()
+                children = [child for child in element if child]
+                shown = [child for child in children if child.getState().contains(self.atspi.STATE_SHOWING)]
+                return [found for child in shown for found in [child, *walk(child)]]
+            except (GLib.Error, IndexError):  # It went away while it was being read.
+                return []
+
+        while GLib.MainContext.default().iteration(False):
+            pass
+        desktop = self.atspi.Registry.getDesktop(0)
+        return [found for app in desktop if app and app.get_process_id() == self.process.pid for found in walk(app)]
+
+    def named(self):
+        from gi.repository import GLib
+        for element in self.elements():
+            try:
+                yield element.name, element.getRoleName(), element
+            except GLib.Error:
+                continue
+
+    def texts(self):
+        return [name for name, _, _ in self.named() if name]
+
+    def find(self, name, role=None, timeout=30):
+        """Waits for the first element with that name, and that role such as "push button" or "check box"."""
+        def matches():
+            return [element for text, kind, element in self.named() if text == name and role in (None, kind)]
+
+        return wait_for(matches, lambda: f"“{name}” among {self.texts()}", timeout)[0]
+
+    def wait_until_gone(self, name):
+        wait_for(lambda: name not in self.texts(), f"“{name}” to go")
+
+    def click(self, name, role=None, button=1):
+        box = self.find(name, role).queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
+        click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+
+    def pss_megabytes(self):
+        lines = pathlib.Path(f"/proc/{self.process.pid}/smaps_rollup").read_text().splitlines()
+        return next(int(line.split()[1]) for line in lines if line.startswith("Pss:")) / 1024
+
+    def cpu_seconds(self):
+        return time.clock_gettime((~self.process.pid << 3) | 2)
+
+
+class Scenario(unittest.TestCase):
+    """Each test starts with an empty home folder."""
+
+    def setUp(self):
+        for folder in (CONFIG, DATA):
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def launch(self, *arguments, **options):
+        return self.enterContext(Program(*arguments, **options))
+
+
+def report(what, value, unit, goal):
+    """One line of a benchmark."""
+    print(f"{what:<66} {value:>9.2f} {unit:<7} goal: {goal}", flush=True)
