@@ -1,0 +1,89 @@
+#include "kit/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+
+namespace pelorin {
+
+namespace {
+
+constexpr char roleProperty[] = "accessibleRole";
+
+QString spokenText(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    QStringList parts;
+    for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const QString part = child->isHidden() || child->isWindow() ? QString() : spokenText(child);
+            !part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(", ");
+}
+
+class AccessibleView : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Description)
+            return widget()->accessibleDescription();
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString name = spokenText(widget());
+        return name.isEmpty() ? widget()->accessibleDescription() : name;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = button() && button()->isCheckable();
+        state.checked = button() && button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return (button() ? QStringList{pressAction()} : QStringList()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (button() && action == pressAction())
+            button()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(object()); }
+};
+
+} // namespace
+
+void installAccessibility()
+{
+    QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
+        const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
+        return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
+                              : nullptr;
+    });
+}
+
+void setAccessibleRole(QWidget* widget, QAccessible::Role role)
+{
+    widget->setProperty(roleProperty, int(role));
+}
+
+QString plainToolTip(const QString& text)
+{
+    constexpr qsizetype longestUnwrapped = 70;
+    if (text.isEmpty())
+        return {};
+    return QString("<p style='white-space:%1'>%2</p>")
+        .arg(text.size() > longestUnwrapped ? "pre-wrap" : "pre", text.toHtmlEscaped());
+}
+
+} // namespace pelorin

@@ -1,0 +1,78 @@
+#include "kit/Box.h"
+
+#include "kit/Accessibility.h"
+
+#include <QPainter>
+#include <QtEvents>
+
+namespace pelorin {
+
+void Box::setSurface(const Surface& surface)
+{
+    m_surface = surface;
+    update();
+}
+
+void Box::paintEvent(QPaintEvent* event)
+{
+    if (m_surface == Surface())
+        return;
+    QPainter painter(this);
+    painter.setClipRect(event->rect());
+    m_surface.paint(painter, rect());
+}
+
+Pressable::Pressable()
+{
+    new StackLayout(this, StackLayout::Kind::overlay);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleRole(this, QAccessible::Button);
+}
+
+void Pressable::setSurface(const Surface& surface)
+{
+    m_surface = surface;
+    update();
+}
+
+bool Pressable::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        isHovered = event->type() == QEvent::Enter;
+        update();
+    } else if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_isKeyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
+    return QAbstractButton::event(event);
+}
+
+void Pressable::keyPressEvent(QKeyEvent* event)
+{
+    if (showsFocus() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        click();
+    else
+        QAbstractButton::keyPressEvent(event);
+}
+
+void Pressable::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    preparePainter(painter, *this);
+    painter.setClipRect(event->rect());
+    m_surface.paint(painter, rect());
+    for (int layers = isEnabled() ? isHovered + isDown() : 0; layers > 0; --layers)
+        Surface{hoverFill, m_surface.radius}.paint(painter, rect());
+    if (showsFocus())
+        paintFocusRing(painter, rect(), std::max(m_surface.radius, 4.0));
+}
+
+void preparePainter(QPainter& painter, const QWidget& widget)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(widget.isEnabled() ? 1 : 0.45);
+}
+
+} // namespace pelorin

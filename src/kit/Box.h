@@ -1,0 +1,55 @@
+#pragma once
+
+#include "kit/StackLayout.h"
+#include "kit/Surface.h"
+
+#include <QAbstractButton>
+#include <QProperty>
+
+namespace pelorin {
+
+// A widget that stacks its children on a surface.
+class Box : public QWidget {
+public:
+    explicit Box(StackLayout::Kind kind = StackLayout::Kind::column) { new StackLayout(this, kind); }
+
+    StackLayout& stack() const { return *static_cast<StackLayout*>(layout()); }
+    const Surface& surface() const { return m_surface; }
+    void setSurface(const Surface&);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Surface m_surface;
+};
+
+// Makes its content a button for the mouse, the keyboard and assistive technology.
+class Pressable : public QAbstractButton {
+public:
+    Pressable();
+
+    StackLayout& stack() const { return *static_cast<StackLayout*>(layout()); }
+    void setSurface(const Surface&);
+
+    // Laid over the surface under the pointer, and twice while pressed.
+    Tint hoverFill;
+    QProperty<bool> isHovered;
+
+protected:
+    bool event(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    // Whoever owns the state sets the check mark.
+    void nextCheckState() override {}
+    bool showsFocus() const { return hasFocus() && m_isKeyboardFocus; }
+
+private:
+    Surface m_surface;
+    bool m_isKeyboardFocus = false;
+};
+
+// A painter for a widget's paint event: antialiased, and faint while the widget is disabled.
+void preparePainter(QPainter&, const QWidget&);
+
+} // namespace pelorin

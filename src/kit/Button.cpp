@@ -1,0 +1,127 @@
+#include "kit/Button.h"
+
+#include "kit/Stacks.h"
+#include "kit/Symbol.h"
+#include "kit/Text.h"
+
+#include <QShortcut>
+
+namespace pelorin {
+
+namespace {
+
+using Style = ButtonLook::Style;
+
+struct Metrics {
+    Font font;
+    int height;
+    int padding;
+};
+
+Metrics metrics(const ButtonLook& look)
+{
+    const Metrics sizes[] = {
+        {Font::caption.medium(), 22, 9}, {Font::body.medium(), 30, 12}, {Font::body.semibold(), 36, 18}};
+    Metrics result = sizes[int(look.size)];
+    if (look.style == Style::borderless) {
+        result.height -= 6;
+        result.padding /= 2;
+    }
+    return result;
+}
+
+Value<Tint> ink(const ButtonLook& look)
+{
+    if (look.style == Style::prominent)
+        return Tint::white;
+    return look.tint.value_or(look.style == Style::borderless ? Tint::accent : Tint::primary);
+}
+
+Surface surface(const ButtonLook& look)
+{
+    const double radius = look.size == ButtonLook::Size::large ? 10 : look.size == ButtonLook::Size::small ? 6 : 8;
+    switch (look.style) {
+    case Style::standard: return {Tint::control, radius, Tint::primary.opacity(0.14)};
+    case Style::prominent: return {look.tint.value_or(Tint::accent)(), radius};
+    case Style::borderless: return {.radius = radius};
+    }
+    Q_UNREACHABLE();
+}
+
+bool isBlank(const Value<QString>& text)
+{
+    return text.isConstant() && text().isEmpty();
+}
+
+} // namespace
+
+Shortcut command(Qt::Key key, Qt::KeyboardModifiers more)
+{
+    return {QKeyCombination(more | Qt::ControlModifier, key), QKeyCombination(more | Qt::MetaModifier, key)};
+}
+
+void addShortcut(QWidget* owner, Value<Shortcut> keys, Action action)
+{
+    auto* shortcut = new QShortcut(owner);
+    QObject::connect(shortcut, &QShortcut::activated, owner, std::move(action));
+    follow(owner, std::move(keys), [shortcut](const Shortcut& value) { shortcut->setKeys(value); });
+}
+
+Button::Button(Value<QString> title, Action action, const ButtonLook& look)
+    : Button(std::move(title), QString(), std::move(action), look)
+{
+}
+
+Button::Button(Value<QString> title, Value<QString> symbol, Action action, const ButtonLook& look) : View(new Pressable)
+{
+    const auto [font, height, padding] = metrics(look);
+    Row content;
+    content.spacing(6);
+    if (!isBlank(symbol))
+        content.add(Symbol{symbol, font.size + 1, ink(look)});
+    if (!isBlank(title))
+        content.add(Text{title, font, ink(look)}.lineLimit(1));
+    if (!look.trailingSymbol.isEmpty())
+        content.add(Symbol{look.trailingSymbol, font.size - 2, Tint::secondary});
+
+    auto* button = &as<Pressable>();
+    const int side = isBlank(title) ? (height - int(font.size) - 1) / 2 : padding;
+    button->stack().append(content.widget());
+    button->stack().setContentsMargins(side, 0, side, 0);
+    button->setFixedHeight(height);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    button->hoverFill = look.style == Style::prominent ? Tint::black.opacity(0.1) : Tint::primary.opacity(0.06);
+    follow<Surface>(
+        button, [look] { return surface(look); }, [button](const Surface& value) { button->setSurface(value); });
+    if (action)
+        QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
+}
+
+Button& Button::shortcut(Value<Shortcut> keys)
+{
+    addShortcut(widget(), std::move(keys), [button = &as<Pressable>()] { button->click(); });
+    return *this;
+}
+
+View MenuButton(Value<QString> title, Value<QString> symbol, MenuSource source, ButtonLook look)
+{
+    if (!isBlank(title) && look.trailingSymbol.isEmpty() && look.style != Style::prominent)
+        look.trailingSymbol = "chevron.down";
+    auto* button = static_cast<QAbstractButton*>(Button{title, symbol, nullptr, look}.widget());
+    setAccessibleRole(button, QAccessible::ButtonMenu);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, source] { popUpMenuBelow(button, source()); });
+    return button;
+}
+
+View RunButton(Value<bool> running, Action start, Action stop)
+{
+    const ButtonLook look{.style = Style::prominent, .tint = [=] { return running() ? Tint::red : Tint::accent; }};
+    return Button{[=] { return running() ? "Stop" : "Start"; }, [=] { return running() ? "stop.fill" : "play.fill"; },
+                  [=] { running() ? stop() : start(); }, look}
+        .shortcut(
+            [=] { return running() ? command(Qt::Key_Period) : command(Qt::Key_Return) + command(Qt::Key_Enter); })
+        .help([=] { return running() ? "Stop (⌘.)" : "Start (⌘↩)"; })
+        .minWidth(80);
+}
+
+} // namespace pelorin

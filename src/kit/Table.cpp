@@ -1,0 +1,294 @@
+#include "kit/Table.h"
+
+#include "kit/CopyToast.h"
+#include "kit/Symbol.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QtEvents>
+
+namespace pelorin {
+
+namespace {
+
+using Disclosure = TableRow::Disclosure;
+
+constexpr int cellPadding = 8;
+constexpr int depthStep = 18;
+
+void paintCell(QPainter& painter, QRect rect, const TableCell& cell, Align align)
+{
+    if (cell.paint)
+        return cell.paint(painter, rect);
+    if (!cell.symbol.isEmpty() || !cell.icon.isNull()) {
+        const QRect square(rect.x(), rect.center().y() - 7, 16, 16);
+        cell.icon.paint(&painter, square);
+        paintSymbol(painter, cell.symbol, square.adjusted(1, 1, -1, -1), cell.symbolTint.value_or(cell.tint));
+        rect.adjust(23, 0, 0, 0);
+    }
+    const auto draw = [&](const QString& text, Font font, Tint tint) {
+        const int flags =
+            Qt::AlignVCenter | Qt::TextSingleLine | (align == Align::trailing ? Qt::AlignRight : Qt::AlignLeft);
+        painter.setFont(font.font());
+        painter.setPen(tint.color());
+        QRect used;
+        painter.drawText(rect, flags, painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()), &used);
+        rect.setLeft(used.right() + 8);
+    };
+    draw(cell.text, cell.font, cell.tint);
+    if (!cell.detail.isEmpty() && rect.width() > 20)
+        draw(cell.detail, Font::caption, Tint::secondary);
+}
+
+struct CellDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int rowHeight = 28;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {40, rowHeight}; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto& model = *static_cast<const TableModel*>(index.model());
+        const TableRow& row = model.rows()[index.row()];
+        QRect rect = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        painter->save();
+        preparePainter(*painter, *option.widget);
+        if (index.column() == 0)
+            rect.adjust(row.depth * depthStep, 0, 0, 0);
+        if (index.column() == 0 && row.disclosure != Disclosure::none) {
+            paintSymbol(*painter, row.disclosure == Disclosure::expanded ? "chevron.down" : "chevron.right",
+                        QRect(rect.x(), rect.center().y() - 4, 10, 10), Tint::secondary);
+            rect.adjust(depthStep, 0, 0, 0);
+        }
+        paintCell(*painter, rect, model.cell(index), model.columns()[index.column()].align);
+        painter->restore();
+    }
+};
+
+class TableView : public QTreeView {
+public:
+    explicit TableView(QList<TableColumn> columns) : table(new TableModel(std::move(columns), this))
+    {
+        setModel(table);
+        setItemDelegate(cells);
+        setFrameShape(QFrame::NoFrame);
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
+        setAutoScroll(true);
+        setVerticalScrollMode(ScrollPerPixel);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+        header()->viewport()->setAutoFillBackground(false);
+        verticalScrollBar()->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        header()->setStretchLastSection(false);
+        header()->setSectionsMovable(false);
+        for (int index = 0; const TableColumn& column : table->columns()) {
+            header()->setSectionResizeMode(index, column.width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
+            header()->resizeSection(index++, column.width);
+        }
+        connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { perform(activate, index); });
+    }
+
+    TableModel* table;
+    CellDelegate* cells = new CellDelegate(this);
+    std::optional<int> mostRows;
+    Table::RowAction activate, toggle;
+    std::function<void(const QStringList&)> select, copy;
+    std::function<MenuItems(const QStringList&)> menu;
+
+    void setRows(QList<TableRow> rows)
+    {
+        const QStringList selected = selectedIds();
+        const QString current = table->rows().value(currentIndex().row()).id;
+        m_isUpdating = true;
+        setAutoScroll(false);
+        table->setRows(std::move(rows));
+        QItemSelection selection;
+        for (int index = 0; index < table->rowCount() && !(selected.isEmpty() && current.isEmpty()); ++index) {
+            const QModelIndex first = table->index(index, 0);
+            if (selected.contains(table->rows()[index].id))
+                selection.select(first, first.siblingAtColumn(table->columnCount() - 1));
+            if (table->rows()[index].id == current)
+                selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        setAutoScroll(true);
+        m_isUpdating = false;
+        if (select && selectedIds().size() != selected.size())
+            select(selectedIds());
+        if (mostRows)
+            updateGeometry();
+    }
+
+    QSize minimumSizeHint() const override { return {120, mostRows ? sizeHint().height() : 120}; }
+    QSize sizeHint() const override
+    {
+        return {400,
+                header()->sizeHint().height() + std::min(table->rowCount(), mostRows.value_or(4)) * cells->rowHeight};
+    }
+
+private:
+    QList<int> selectedRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::ranges::sort(rows);
+        return rows;
+    }
+
+    QStringList selectedIds() const
+    {
+        QStringList ids;
+        for (const int row : selectedRows())
+            ids.append(table->rows()[row].id);
+        return ids;
+    }
+
+    void perform(const Table::RowAction& action, const QModelIndex& index) const
+    {
+        if (action && index.isValid())
+            action(table->rows()[index.row()].id);
+    }
+
+    void copySelection() const
+    {
+        if (copy)
+            return copy(selectedIds());
+        QStringList lines;
+        for (const int row : selectedRows()) {
+            QStringList texts;
+            for (const TableCell& cell : table->rows()[row].cells)
+                texts.append(cell.text);
+            lines.append(texts.join('\t'));
+        }
+        if (!lines.isEmpty())
+            copyWithToast(lines.join('\n'));
+    }
+
+    void selectionChanged(const QItemSelection& added, const QItemSelection& removed) override
+    {
+        QTreeView::selectionChanged(added, removed);
+        if (select && !m_isUpdating)
+            select(selectedIds());
+    }
+
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect band(0, option.rect.y(), viewport()->width(), option.rect.height());
+        if (selectionModel()->isRowSelected(index.row()))
+            Surface{Tint::accent.opacity(hasFocus() ? 0.22 : 0.14), 6}.paint(*painter, band);
+        else if (index.row() % 2)
+            Surface{Tint::primary.opacity(0.03), 6}.paint(*painter, band);
+        QTreeView::drawRow(painter, option, index);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QModelIndex index = indexAt(event->pos());
+        const TableRow row = table->rows().value(index.row());
+        const bool isOnArrow = event->pos().x() < cellPadding + (row.depth + 1) * depthStep;
+        if (row.disclosure != Disclosure::none && isOnArrow && event->button() == Qt::LeftButton)
+            perform(toggle, index);
+        else
+            QTreeView::mousePressEvent(event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const Disclosure disclosure = table->rows().value(currentIndex().row()).disclosure;
+        const int key = event->key();
+        if (key == Qt::Key_C && event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            copySelection();
+        else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && activate)
+            perform(activate, currentIndex());
+        else if ((key == Qt::Key_Right && disclosure == Disclosure::collapsed) ||
+                 (key == Qt::Key_Left && disclosure == Disclosure::expanded))
+            perform(toggle, currentIndex());
+        else
+            QTreeView::keyPressEvent(event);
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (!menu || selectedIds().isEmpty())
+            return event->ignore();
+        popUpMenu(this, menu(selectedIds()), event->globalPos());
+    }
+
+    bool m_isUpdating = false;
+};
+
+} // namespace
+
+Table::Table(QList<TableColumn> columns, Value<QList<TableRow>> rows) : View(new TableView(std::move(columns)))
+{
+    follow(widget(), std::move(rows),
+           [view = &as<TableView>()](const QList<TableRow>& value) { view->setRows(value); });
+}
+
+Table& Table::rowHeight(int height)
+{
+    as<TableView>().cells->rowHeight = height;
+    return *this;
+}
+
+Table& Table::fitRows(int most)
+{
+    as<TableView>().mostRows = most;
+    widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return *this;
+}
+
+Table& Table::sortedBy(Binding<Sort> sort)
+{
+    QHeaderView* header = as<TableView>().header();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    follow<Sort>(widget(), sort.get, [header](Sort value) { header->setSortIndicator(value.column, value.order); });
+    QObject::connect(header, &QHeaderView::sortIndicatorChanged, header,
+                     [sort](int column, Qt::SortOrder order) { sort.set({column, order}); });
+    return *this;
+}
+
+Table& Table::multipleSelection()
+{
+    as<TableView>().setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return *this;
+}
+
+Table& Table::onSelectionChange(std::function<void(const QStringList&)> handler)
+{
+    as<TableView>().select = std::move(handler);
+    return *this;
+}
+
+Table& Table::onActivate(RowAction action)
+{
+    as<TableView>().activate = std::move(action);
+    return *this;
+}
+
+Table& Table::onToggle(RowAction action)
+{
+    as<TableView>().toggle = std::move(action);
+    return *this;
+}
+
+Table& Table::onCopy(std::function<void(const QStringList&)> handler)
+{
+    as<TableView>().copy = std::move(handler);
+    return *this;
+}
+
+Table& Table::rowMenu(std::function<MenuItems(const QStringList&)> source)
+{
+    as<TableView>().menu = std::move(source);
+    return *this;
+}
+
+} // namespace pelorin

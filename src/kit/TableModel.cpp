@@ -1,0 +1,54 @@
+#include "kit/TableModel.h"
+
+#include "core/Strings.h"
+#include "kit/Accessibility.h"
+
+namespace pelorin {
+
+const TableCell& TableModel::cell(const QModelIndex& index) const
+{
+    static const TableCell blank;
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_rows[index.row()].cells.size())
+        return blank;
+    return m_rows[index.row()].cells[index.column()];
+}
+
+void TableModel::setRows(QList<TableRow> rows)
+{
+    const int before = rowCount();
+    const int after = int(rows.size());
+    if (after > before)
+        beginInsertRows({}, before, after - 1);
+    else if (after < before)
+        beginRemoveRows({}, after, before - 1);
+    m_rows = std::move(rows);
+    if (after > before)
+        endInsertRows();
+    else if (after < before)
+        endRemoveRows();
+    if (after > 0)
+        Q_EMIT dataChanged(index(0, 0), index(after - 1, columnCount() - 1));
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
+    const TableCell& shown = cell(index);
+    switch (role) {
+    case Qt::DisplayRole: return shown.text;
+    case Qt::AccessibleTextRole: return joinPresent({shown.text, shown.detail}, ", ");
+    case Qt::AccessibleDescriptionRole: return shown.help;
+    case Qt::ToolTipRole: return plainToolTip(shown.help);
+    default: return {};
+    }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignVCenter | (m_columns[section].align == Align::trailing ? Qt::AlignRight : Qt::AlignLeft));
+    return role == Qt::DisplayRole ? m_columns[section].title : QVariant();
+}
+
+} // namespace pelorin

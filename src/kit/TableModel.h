@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kit/Font.h"
+#include "kit/StackLayout.h"
+#include "kit/Tint.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+namespace pelorin {
+
+struct TableColumn {
+    QString title;
+    // 0 shares the free width with the other such columns.
+    int width = 0;
+    Align align = Align::leading;
+};
+
+struct TableCell {
+    QString text;
+    Tint tint = Tint::primary;
+    Font font = Font::body;
+    // Before the text, one or the other.
+    QString symbol;
+    std::optional<Tint> symbolTint;
+    QIcon icon;
+    // After the text, smaller and fainter.
+    QString detail;
+    QString help;
+    // Paints the cell instead. The text then only speaks for it.
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+struct TableRow {
+    enum class Disclosure { none, collapsed, expanded };
+
+    // Selection follows it when rows move.
+    QString id;
+    QList<TableCell> cells;
+    int depth = 0;
+    Disclosure disclosure = Disclosure::none;
+};
+
+class TableModel : public QAbstractTableModel {
+public:
+    TableModel(QList<TableColumn> columns, QObject* parent) : QAbstractTableModel(parent), m_columns(std::move(columns))
+    {
+    }
+
+    const QList<TableColumn>& columns() const { return m_columns; }
+    const QList<TableRow>& rows() const { return m_rows; }
+    const TableCell& cell(const QModelIndex&) const;
+    // Changes the rows in place, so that scrolling is not disturbed.
+    void setRows(QList<TableRow>);
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex&, int role) const override;
+    QVariant headerData(int section, Qt::Orientation, int role) const override;
+
+private:
+    QList<TableColumn> m_columns;
+    QList<TableRow> m_rows;
+};
+
+} // namespace pelorin

@@ -1,0 +1,115 @@
+#include "kit/TextField.h"
+
+#include "kit/Button.h"
+#include "kit/Symbol.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+namespace pelorin {
+
+namespace {
+
+class Field : public QLineEdit {
+public:
+    QString symbol;
+    Action submit;
+    Action escape;
+
+    QSize sizeHint() const override { return {180, 30}; }
+    QSize minimumSizeHint() const override { return {60, 30}; }
+
+private:
+    static bool isReturn(const QKeyEvent& event)
+    {
+        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+               !(event.modifiers() & ~Qt::KeypadModifier);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (submit && isReturn(*event))
+            submit();
+        else if (escape && event->key() == Qt::Key_Escape && !text().isEmpty())
+            escape();
+        else
+            QLineEdit::keyPressEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        preparePainter(painter, *this);
+        Surface{{Tint::card.light, 0xFF1B1D23}, 8, Tint::primary.opacity(0.16)}.paint(painter, rect());
+        if (hasFocus())
+            paintFocusRing(painter, rect(), 8);
+        paintSymbol(painter, symbol, QRectF(10, height() / 2.0 - 6.5, 13, 13), Tint::secondary);
+        painter.end();
+        QLineEdit::paintEvent(event);
+    }
+};
+
+} // namespace
+
+TextField::TextField(Value<QString> prompt, Binding<QString> text, Font font) : View(new Field)
+{
+    QLineEdit* field = &editor();
+    field->setFrame(false);
+    field->setFont(font.font());
+    field->setTextMargins(7, 0, 7, 0);
+    follow(field, std::move(prompt), [field](const QString& value) {
+        if (field->accessibleName() == field->placeholderText())
+            field->setAccessibleName(value);
+        field->setPlaceholderText(value);
+    });
+    // Compared with the field, not with the last value, which the user's typing may have overtaken.
+    (new Observer(field, [field, get = text.get](Observer& observer) {
+        QString value;
+        observer.track([&] { value = get(); });
+        if (field->text() != value) {
+            const QSignalBlocker quiet(field);
+            field->setText(value);
+        }
+    }))->react();
+    QObject::connect(field, &QLineEdit::textChanged, field, text.set);
+}
+
+TextField& TextField::symbol(const QString& name)
+{
+    as<Field>().symbol = name;
+    editor().setTextMargins(27, 0, 7, 0);
+    return *this;
+}
+
+TextField& TextField::onSubmit(Action action)
+{
+    as<Field>().submit = std::move(action);
+    return *this;
+}
+
+TextField& TextField::focused()
+{
+    QTimer::singleShot(0, widget(), [field = widget()] { field->setFocus(); });
+    return *this;
+}
+
+QLineEdit& TextField::editor() const
+{
+    return as<Field>();
+}
+
+View SearchField(Value<QString> prompt, Binding<QString> text, Action submit)
+{
+    TextField search{std::move(prompt), text};
+    auto* field = static_cast<Field*>(search.widget());
+    field->escape = [text] { text.set({}); };
+    addShortcut(field, command(Qt::Key_F), [field] {
+        field->setFocus();
+        field->selectAll();
+    });
+    return search.symbol("magnifyingglass").onSubmit(std::move(submit)).width(270);
+}
+
+} // namespace pelorin

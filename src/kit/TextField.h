@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kit/Font.h"
+#include "kit/View.h"
+
+class QLineEdit;
+
+namespace pelorin {
+
+// One line of input. It takes the free width.
+struct TextField : View {
+    TextField(Value<QString> prompt, Binding<QString>, Font = Font::body);
+
+    TextField& symbol(const QString& name);
+    TextField& onSubmit(Action);
+    // Takes the keyboard focus when it is first shown.
+    TextField& focused();
+    QLineEdit& editor() const;
+};
+
+// The field of a page's toolbar. ⌘F goes to it and Esc empties it.
+View SearchField(Value<QString> prompt, Binding<QString>, Action submit = {});
+
+} // namespace pelorin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/AppearanceMode.h"
+
+namespace pelorin::Theme {
+
+// Gives the application its fonts, style, icon and colours. Once, before the first view.
+void install();
+
+void setAppearance(AppearanceMode);
+
+// Both are observed.
+bool isDark();
+bool desktopIsDark();
+
+} // namespace pelorin::Theme

@@ -1,0 +1,69 @@
+#include "kit/Tint.h"
+
+#include "kit/Theme.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+using Triple = std::array<double, 3>;
+
+Triple multiply(const std::array<Triple, 3>& matrix, const Triple& vector)
+{
+    Triple result;
+    std::ranges::transform(matrix, result.begin(), [&](const Triple& row) {
+        return row[0] * vector[0] + row[1] * vector[1] + row[2] * vector[2];
+    });
+    return result;
+}
+
+// Oklab is a linear map of these cone responses, so mixing them is mixing in Oklab.
+Triple toCones(QRgb color)
+{
+    Triple linear{qRed(color) / 255.0, qGreen(color) / 255.0, qBlue(color) / 255.0};
+    for (double& channel : linear)
+        channel = std::pow(channel, 2.2);
+    Triple cones = multiply({{{0.4122, 0.5363, 0.0515}, {0.2119, 0.6807, 0.1074}, {0.0883, 0.2817, 0.6300}}}, linear);
+    for (double& cone : cones)
+        cone = std::cbrt(cone);
+    return cones;
+}
+
+QRgb mix(QRgb from, QRgb to, double fraction)
+{
+    Triple cones;
+    std::ranges::transform(toCones(from), toCones(to), cones.begin(),
+                           [=](double start, double end) { return std::pow(std::lerp(start, end, fraction), 3); });
+    const Triple linear =
+        multiply({{{4.0767, -3.3077, 0.2310}, {-1.2684, 2.6097, -0.3413}, {-0.0042, -0.7034, 1.7076}}}, cones);
+    const auto byte = [](double channel) { return qRound(255 * std::pow(std::clamp(channel, 0.0, 1.0), 1 / 2.2)); };
+    return qRgba(byte(linear[0]), byte(linear[1]), byte(linear[2]),
+                 qRound(std::lerp(qAlpha(from), qAlpha(to), fraction)));
+}
+
+} // namespace
+
+Tint Tint::rgb(double red, double green, double blue)
+{
+    return fixed(qRgb(qRound(red * 255), qRound(green * 255), qRound(blue * 255)));
+}
+
+QColor Tint::color() const
+{
+    return QColor::fromRgba(Theme::isDark() ? dark : light);
+}
+
+Tint Tint::opacity(double factor) const
+{
+    const auto faded = [=](QRgb color) { return (color & RGB_MASK) | QRgb(qRound(qAlpha(color) * factor)) << 24; };
+    return {faded(light), faded(dark)};
+}
+
+Tint Tint::mixed(Tint other, double fraction) const
+{
+    return {mix(light, other.light, fraction), mix(dark, other.dark, fraction)};
+}
+
+} // namespace pelorin

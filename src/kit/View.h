@@ -1,0 +1,66 @@
+#pragma once
+
+#include "kit/Accessibility.h"
+#include "kit/Box.h"
+#include "kit/Menu.h"
+#include "kit/Value.h"
+
+namespace pelorin {
+
+// A widget on its way into a layout. Views are built once and then follow their Values; the stack that a view is put
+// in owns it. A default View is nothing and is skipped.
+//
+// Modifiers read from the inside out: Text{"a"}.padding(8).background(...) paints behind the padding. Those of a
+// subclass come first, since these return a plain View.
+class View {
+public:
+    View() = default;
+    View(QWidget* widget) : m_widget(widget) {}
+
+    QWidget* widget() const { return m_widget; }
+
+    View padding(int all) const { return padding(all, all); }
+    View padding(int horizontal, int vertical) const { return padding(horizontal, vertical, horizontal, vertical); }
+    View padding(int left, int top, int right, int bottom) const;
+
+    View width(int) const;
+    View height(int) const;
+    View size(int width, int height) const { return this->width(width).height(height); }
+    View minWidth(int) const;
+    View minHeight(int) const;
+    View maxWidth(int) const;
+    // Takes a share of the free room.
+    View fillWidth() const;
+    View fillHeight() const;
+    // Takes the free width and sits in it as told.
+    View aligned(Align) const;
+
+    View background(Value<Surface>) const;
+    View background(Value<Tint> fill, double radius = 0) const;
+    View glassCard(double radius = 18) const { return background(Surface::card(radius)); }
+
+    View visible(Value<bool>) const;
+    View enabled(Value<bool>) const;
+    View help(Value<QString>) const;
+    View accessibilityLabel(Value<QString>, QAccessible::Role = QAccessible::NoRole) const;
+
+    // The whole view becomes a button, with this highlight under the pointer.
+    View onTap(Action, Surface hover = {}) const;
+    // A click copies the text, unless that is empty or "—".
+    View copyOnClick(Value<QString>) const;
+    View contextMenu(MenuSource) const;
+
+protected:
+    template <typename Widget>
+    Widget& as() const
+    {
+        return *static_cast<Widget*>(m_widget);
+    }
+
+private:
+    Box* wrapped() const;
+
+    QWidget* m_widget = nullptr;
+};
+
+} // namespace pelorin
