@@ -32,6 +32,11 @@ QString fixed(double value, int decimals)
     return QString::fromLatin1(buffer, end - buffer);
 }
 
+QString msText(std::optional<double> milliseconds)
+{
+    return milliseconds ? fixed(*milliseconds, *milliseconds < 10 ? 1 : 0) + " ms" : noValue;
+}
+
 qint64 rounded(double value)
 {
     constexpr double limit = 9e18;

@@ -18,6 +18,9 @@ QStringList nonEmptyLines(const QString& text);
 // "%.Nf", with a full stop in every locale.
 QString fixed(double value, int decimals);
 
+// "4.2 ms" below 10, else "124 ms".
+QString msText(std::optional<double> milliseconds);
+
 // To the nearest whole number, halves away from zero, and safe for any value.
 qint64 rounded(double value);
 
