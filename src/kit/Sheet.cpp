@@ -15,7 +15,7 @@ Sheet::Sheet(QWidget* owner) : Box(StackLayout::Kind::overlay), m_owner(owner)
     m_owner->installEventFilter(this);
 }
 
-void Sheet::present(int width, Value<QString> title, View body, const Views& buttons)
+void Sheet::present(int width, Value<QString> title, View body, const Views& buttons, const Views& leadingButtons)
 {
     constexpr int roomAroundBody = 170;
     QWidget* window = parentWidget();
@@ -24,7 +24,7 @@ void Sheet::present(int width, Value<QString> title, View body, const Views& but
     Column content{
         Text{title, Font::title3.semibold()}.padding(20, 18, 20, 0),
         ScrollView{body.padding(20, 2)}.fitContent(window->height() - roomAroundBody),
-        Row{Views{Spacer{}} + buttons}.padding(20, 4, 20, 18),
+        Row{leadingButtons + Views{Spacer{}} + buttons}.padding(20, 4, 20, 18),
     };
     stack().append(
         content.spacing(12).background(Surface{Tint::ground, 16, Tint::primary.opacity(0.18)}).width(width).widget());
@@ -76,7 +76,7 @@ void confirm(QWidget* owner, const QString& title, const QString& message, const
         sheet->dismiss();
         action();
     };
-    sheet->present(400, title, Text{message, Font::body, Tint::secondary},
+    sheet->present(400, title, message.isEmpty() ? View() : Text{message, Font::body, Tint::secondary},
                    {Button{"Cancel", [sheet] { sheet->dismiss(); }},
                     Button{actionTitle, proceed, {.style = ButtonLook::Style::prominent, .tint = Tint::red}}});
 }

@@ -12,8 +12,8 @@ public:
     // It closes by itself when the owner is hidden or retired.
     explicit Sheet(QWidget* owner);
 
-    // The body scrolls when the window is too low for it; the buttons stay below it at the trailing edge.
-    void present(int width, Value<QString> title, View body, const Views& buttons);
+    // The body scrolls when the window is too low for it; the buttons stay below it.
+    void present(int width, Value<QString> title, View body, const Views& buttons, const Views& leadingButtons = {});
     void dismiss();
 
 private:

@@ -1,8 +1,10 @@
 #include "kit/Stacks.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace pelorin {
 
@@ -63,6 +65,25 @@ private:
     }
 };
 
+class StripArea : public QScrollArea {
+public:
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    QSize sizeHint() const override { return {0, widget() ? widget()->sizeHint().height() : 0}; }
+
+private:
+    bool viewportEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            widget()->adjustSize();
+            updateGeometry();
+        }
+        return QScrollArea::viewportEvent(event);
+    }
+
+    // Most mice have only the one wheel.
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(horizontalScrollBar(), event); }
+};
+
 } // namespace
 
 Stack::Stack(StackLayout::Kind kind, const Views& children) : View(new Box(kind))
@@ -111,6 +132,20 @@ Stack& Stack::add(View child)
 Spacer::Spacer(int minimum) : View(new SpacerWidget(minimum)) {}
 
 Divider::Divider(int leadingInset) : View(new DividerWidget(leadingInset)) {}
+
+View ScrollingStrip(View content)
+{
+    auto* area = new StripArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(content.widget());
+    area->widget()->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
 
 ScrollView::ScrollView(View content, Qt::ScrollBarPolicy bar) : View(new ScrollArea)
 {

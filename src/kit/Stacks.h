@@ -47,6 +47,9 @@ struct Divider : View {
     explicit Divider(int leadingInset = 0);
 };
 
+// Scrolls its content sideways, without a scroll bar, when the free width is too little for it.
+View ScrollingStrip(View content);
+
 // Scrolls its content vertically. It takes the free room, or is as high as its content up to a limit.
 struct ScrollView : View {
     explicit ScrollView(View content, Qt::ScrollBarPolicy = Qt::ScrollBarAsNeeded);

@@ -1,5 +1,6 @@
 #include "kit/Table.h"
 
+#include "core/Strings.h"
 #include "kit/CopyToast.h"
 #include "kit/Symbol.h"
 
@@ -96,6 +97,7 @@ public:
     TableModel* table;
     CellDelegate* cells = new CellDelegate(this);
     std::optional<int> mostRows;
+    bool isStriped = true;
     Table::RowAction activate, toggle;
     std::function<void(const QStringList&)> select, copy;
     std::function<MenuItems(const QStringList&)> menu;
@@ -182,7 +184,7 @@ private:
         const QRect band(0, option.rect.y(), viewport()->width(), option.rect.height());
         if (selectionModel()->isRowSelected(index.row()))
             Surface{Tint::accent.opacity(hasFocus() ? 0.22 : 0.14), 6}.paint(*painter, band);
-        else if (index.row() % 2)
+        else if (isStriped && index.row() % 2)
             Surface{Tint::primary.opacity(0.03), 6}.paint(*painter, band);
         QTreeView::drawRow(painter, option, index);
     }
@@ -196,6 +198,16 @@ private:
             perform(toggle, index);
         else
             QTreeView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const TableCell cell = table->cell(indexAt(event->pos()));
+        const bool isPlainClick =
+            event->button() == Qt::LeftButton && !event->modifiers() && selectedRows().size() <= 1;
+        QTreeView::mouseReleaseEvent(event);
+        if (isPlainClick && cell.copiesOnClick && !cell.text.isEmpty() && cell.text != noValue)
+            copyWithToast(cell.text);
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -241,6 +253,13 @@ Table& Table::fitRows(int most)
 {
     as<TableView>().mostRows = most;
     widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return *this;
+}
+
+Table& Table::plain()
+{
+    as<TableView>().isStriped = false;
+    as<TableView>().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return *this;
 }
 

@@ -27,6 +27,8 @@ struct TableCell {
     // After the text, smaller and fainter.
     QString detail;
     QString help;
+    // A click copies the text, unless that is empty or "—".
+    bool copiesOnClick = false;
     // Paints the cell instead. The text then only speaks for it.
     std::function<void(QPainter&, const QRectF&)> paint;
 };
