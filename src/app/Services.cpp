@@ -2,6 +2,8 @@
 
 #include "core/SharedSuite.h"
 #include "platform/PowerState.h"
+#include "system/SensorMonitor.h"
+#include "system/SystemMonitor.h"
 
 namespace pelorin {
 
@@ -11,7 +13,8 @@ void startServices()
 
     // The network status engine.
 
-    // The system and sensor samplers.
+    SystemMonitor::shared().start();
+    SensorMonitor::shared().start();
 
     // The status items.
 

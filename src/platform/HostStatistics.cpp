@@ -1,0 +1,99 @@
+#include "platform/HostStatistics.h"
+
+#include "platform/Files.h"
+#include "platform/KernelFiles.h"
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kibibyte = 1024;
+
+// The percentage of the last ten seconds in which some or all tasks waited for memory.
+double stalledPercent(const QByteArray& pressure, const QByteArray& tasks)
+{
+    return double(KernelFiles::field(pressure, tasks + " avg10=").value_or(0));
+}
+
+} // namespace
+
+HostStatistics::HostStatistics(const QString& root)
+    : m_proc(root + "/proc/"), m_compressedDisks(KernelFiles::entries(root + "/sys/block", "zram*"))
+{
+}
+
+QByteArray HostStatistics::read(const char* name) const
+{
+    return readFile(m_proc + name).value_or("");
+}
+
+QList<ProcessorTicks> HostStatistics::processorTicks() const
+{
+    const QByteArray stat = read("stat");
+    QList<ProcessorTicks> processors;
+    // The first line is the sum of the others.
+    for (qsizetype line = 0; (line = stat.indexOf("\ncpu", line) + 1) > 0;) {
+        char* cursor = nullptr;
+        std::strtoul(stat.constData() + line + 3, &cursor, 10);
+        std::array<quint32, 8> counters{};
+        for (quint32& counter : counters)
+            counter = quint32(std::strtoull(cursor, &cursor, 10));
+        const auto [user, nice, system, idle, waiting, interrupts, softInterrupts, stolen] = counters;
+        processors.append({user, system + interrupts + softInterrupts + stolen, idle + waiting, nice});
+    }
+    return processors;
+}
+
+std::optional<MemoryStatistics> HostStatistics::memory() const
+{
+    const QByteArray info = read("meminfo");
+    const auto bytes = [&](const char* name) { return double(KernelFiles::field(info, name).value_or(0)) * kibibyte; };
+    MemoryStatistics memory{.total = bytes("MemTotal:"), .available = bytes("MemAvailable:")};
+    if (memory.total <= 0)
+        return std::nullopt;
+
+    double compressed = bytes("Zswap:");
+    for (const QString& disk : m_compressedDisks)
+        compressed += KernelFiles::text(disk + "/mm_stat").section(' ', 2, 2, QString::SectionSkipEmpty).toDouble();
+
+    const double used = std::max(memory.total - memory.available, 0.0);
+    memory.compressed = std::min(compressed, used);
+    const double programs = std::min(bytes("AnonPages:") + bytes("Shmem:"), used - memory.compressed);
+    memory.purgeable = bytes("SReclaimable:");
+    memory.internal = programs + memory.purgeable;
+    memory.external = std::max(bytes("Buffers:") + bytes("Cached:") - bytes("Shmem:"), 0.0);
+    memory.wired = used - memory.compressed - programs;
+    memory.swapTotal = bytes("SwapTotal:");
+    memory.swapUsed = memory.swapTotal - bytes("SwapFree:");
+    return memory;
+}
+
+int HostStatistics::pressureLevel(const MemoryStatistics& memory) const
+{
+    // Not every kernel counts stalls, so a shortage alone raises the level too.
+    const QByteArray pressure = read("pressure/memory");
+    const double spare = memory.available / memory.total;
+    if (spare < 0.05 || stalledPercent(pressure, "full") >= 20)
+        return 4;
+    return spare < 0.1 || stalledPercent(pressure, "some") >= 10 ? 2 : 1;
+}
+
+std::optional<PagingCounts> HostStatistics::paging() const
+{
+    const QByteArray counters = read("vmstat");
+    const auto ins = KernelFiles::field(counters, "pgpgin ");
+    const auto outs = KernelFiles::field(counters, "pgpgout ");
+    if (!ins || !outs)
+        return std::nullopt;
+    return PagingCounts{quint64(*ins) * kibibyte, quint64(*outs) * kibibyte};
+}
+
+QList<double> HostStatistics::loadAverage() const
+{
+    const QByteArrayList fields = read("loadavg").split(' ');
+    if (fields.size() < 3)
+        return {};
+    return {fields[0].toDouble(), fields[1].toDouble(), fields[2].toDouble()};
+}
+
+} // namespace pelorin

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+
+// The small text files of /proc and /sys. Whatever is missing or unreadable is absent.
+namespace pelorin::KernelFiles {
+
+// Trimmed; empty when there is nothing.
+QString text(const QString& path);
+std::optional<qint64> number(const QString& path);
+
+// The paths of the entries that match a wildcard, "hwmon2" before "hwmon10".
+QStringList entries(const QString& folder, const QString& pattern = "*");
+
+// The number after a name at the start of a line, as in "MemTotal:   16384 kB".
+std::optional<qint64> field(const QByteArray& contents, const QByteArray& name);
+
+} // namespace pelorin::KernelFiles

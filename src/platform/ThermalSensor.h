@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pelorin {
+
+// A thermometer of a monitoring chip, a thermal zone or a battery. Some take long to answer: read them on a worker.
+struct ThermalSensor {
+    // Below a root folder that holds "sys".
+    static QList<ThermalSensor> all(const QString& root);
+
+    std::optional<double> celsius() const;
+
+    // Tells what is measured: "tdie" for the processor, "GPU", "Battery" or "SSD", else the sensor's own name.
+    QString product;
+    QString path;
+    double unitsPerDegree = 1000;
+};
+
+// Reading a value of a sleeping device, such as a laptop's second graphics chip, would wake it.
+std::optional<qint64> readUnlessAsleep(const QString& path);
+
+} // namespace pelorin
