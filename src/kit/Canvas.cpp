@@ -28,11 +28,27 @@ private:
     Observer m_observer{this, [this](Observer&) { update(); }};
 };
 
-class SpinnerWidget : public QWidget {
+class AnimatedWidget : public QWidget {
     void showEvent(QShowEvent*) override { m_frames.start(40, this); }
     void hideEvent(QHideEvent*) override { m_frames.stop(); }
     void timerEvent(QTimerEvent*) override { update(); }
 
+    QBasicTimer m_frames;
+};
+
+class SlidingBarWidget : public AnimatedWidget {
+    void paintEvent(QPaintEvent*) override
+    {
+        const double length = width() * 0.3;
+        const double left = (width() - length) * (1 - std::cos(monotonicSeconds() * 2.4)) / 2;
+        QPainter painter(this);
+        preparePainter(painter, *this);
+        Surface{Tint::quaternary, capsule}.paint(painter, rect());
+        Surface{Tint::accent, capsule}.paint(painter, QRectF(left, 0, length, height()));
+    }
+};
+
+class SpinnerWidget : public AnimatedWidget {
     void paintEvent(QPaintEvent*) override
     {
         const double thickness = std::max(1.6, width() / 10.0);
@@ -44,8 +60,6 @@ class SpinnerWidget : public QWidget {
         painter.setPen(QPen(Tint::secondary.color(), thickness, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, int(std::fmod(monotonicSeconds(), 1) * -360 * 16), 100 * 16);
     }
-
-    QBasicTimer m_frames;
 };
 
 } // namespace
@@ -69,6 +83,11 @@ View ProgressBar(Value<double> fraction, Value<Tint> tint, int height)
     };
     return Canvas{paint}.height(height).accessibilityLabel([share] { return fixed(share() * 100, 0) + '%'; },
                                                            QAccessible::ProgressBar);
+}
+
+View IndeterminateBar()
+{
+    return View(new SlidingBarWidget).fillWidth().height(6).accessibilityLabel("In progress", QAccessible::ProgressBar);
 }
 
 View Spinner(int size)

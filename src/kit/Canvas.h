@@ -18,6 +18,9 @@ View Dot(Value<Tint>, int diameter = 8);
 // A bar filled to a fraction from 0 to 1.
 View ProgressBar(Value<double> fraction, Value<Tint> = Tint::accent, int height = 6);
 
+// A bar for work of unknown length. It moves while it is shown.
+View IndeterminateBar();
+
 // Turns while it is shown.
 View Spinner(int size = 16);
 
