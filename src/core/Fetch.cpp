@@ -6,7 +6,8 @@ namespace pelorin {
 
 QByteArray userAgent()
 {
-    return "Pelorin-iOS/" + Bundle::shortVersion().toUtf8();
+    const QString version = Bundle::shortVersion();
+    return "Pelorin-iOS/" + (version.isEmpty() ? "1" : version.toUtf8());
 }
 
 HttpClient& sharedSession()

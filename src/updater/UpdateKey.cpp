@@ -1,0 +1,10 @@
+#include "updater/UpdateKey.h"
+
+namespace pelorin {
+
+QByteArray updateKey()
+{
+    return QByteArray::fromBase64(PELORIN_UPDATE_KEY);
+}
+
+} // namespace pelorin
