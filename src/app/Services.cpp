@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "core/SharedSuite.h"
+#include "network-status/NetworkMonitor.h"
 #include "platform/PowerState.h"
 #include "system/SensorMonitor.h"
 #include "system/SystemMonitor.h"
@@ -11,7 +12,7 @@ void startServices()
 {
     PowerState::shared().start();
 
-    // The network status engine.
+    NetworkMonitor::shared().start();
 
     SystemMonitor::shared().start();
     SensorMonitor::shared().start();

@@ -1,10 +1,13 @@
 #include "platform/NetworkLinks.h"
 
 #include "platform/Netlink.h"
+#include "platform/Socket.h"
 
 #include <QtEndian>
 
+#include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 
 #include <linux/rtnetlink.h>
 
@@ -36,6 +39,29 @@ QList<NetworkLink> networkLinks()
     ask({NETLINK_ROUTE, RTM_GETLINK, Request::Scope::all, bytesOf(ifinfomsg{})},
         [&](QByteArrayView message) { links.append(parseLink(message)); });
     return links;
+}
+
+InterfaceAddressTable interfaceAddresses()
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    InterfaceAddressTable table;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        const int family = entry->ifa_addr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+        // Linux keeps the addresses of an interface whose cable is pulled.
+        if (!(entry->ifa_flags & IFF_RUNNING) || (family != AF_INET && family != AF_INET6))
+            continue;
+        const QByteArray address(reinterpret_cast<const char*>(entry->ifa_addr),
+                                 family == AF_INET ? sizeof(sockaddr_in) : sizeof(sockaddr_in6));
+        if (const auto text = Socket::name(address, NI_NUMERICHOST)) {
+            // "eth0:1" is an alias of eth0.
+            InterfaceAddresses& lists = table[QString::fromUtf8(entry->ifa_name).section(':', 0, 0)];
+            (family == AF_INET ? lists.ipv4 : lists.ipv6).append(text->section('%', 0, 0));
+        }
+    }
+    freeifaddrs(list);
+    return table;
 }
 
 std::optional<QString> defaultInterface(int family)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QHash>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +21,15 @@ struct NetworkLink {
 };
 
 QList<NetworkLink> networkLinks();
+
+struct InterfaceAddresses {
+    QStringList ipv4;
+    QStringList ipv6;
+};
+using InterfaceAddressTable = QHash<QString, InterfaceAddresses>;
+
+// Of the interfaces that are up and plugged in, without scopes.
+InterfaceAddressTable interfaceAddresses();
 
 // The interface that would carry a packet of this family to the internet, if it is plugged in.
 std::optional<QString> defaultInterface(int family);

@@ -1,0 +1,93 @@
+#include "network-status/NetworkDemo.h"
+
+#include <cmath>
+
+namespace pelorin {
+
+namespace {
+
+ConnRow demoConnection(int number, const QString& remote, const QString& host, double bytesIn, double bytesOut)
+{
+    return {
+        .id = QString::number(number),
+        .name = "TCP",
+        .local = "192.168.1.24:" + QString::number(52010 + number),
+        .remote = remote,
+        .remoteHost = host,
+        .interface = "en0",
+        .state = "Established",
+        .bytesIn = bytesIn,
+        .bytesOut = bytesOut,
+    };
+}
+
+ConnRow demoProcessRow(qint32 pid, const QString& name, const QList<ConnRow>& children)
+{
+    ConnRow row{.id = 'p' + QString::number(pid), .pid = pid, .isProcess = true, .name = name, .children = children};
+    for (ConnRow& child : row.children) {
+        child.id.prepend(QString::number(pid) + '|');
+        child.pid = pid;
+        row.bytesIn += child.bytesIn;
+        row.bytesOut += child.bytesOut;
+    }
+    return row;
+}
+
+} // namespace
+
+TrafficSample demoTrafficSample(qint64 step)
+{
+    const auto time = double(step);
+    const double upBurst = step % 31 == 0 ? 260'000 : 0;
+    const double downBurst = step % 23 == 0 ? 1'900'000 : 0;
+    const double up = (std::sin(time / 5 + 1) * 12'000 + 22'000) + upBurst + double(step * 104'729 % 6000);
+    const double down = double(step * 7919 % 40'000) + (downBurst + (std::sin(time / 6) * 120'000 + 180'000));
+    return {.up = std::max(up, 0.0), .down = std::max(down, 0.0)};
+}
+
+InterfaceAddresses demoAddresses()
+{
+    return {{"192.168.1.24"}, {"2001:db8:4c1:7a00::24", "2001:db8:4c1:7a00:c6b2:91ff:fe30:5d1"}};
+}
+
+QList<NetService> demoServices()
+{
+    using enum NetService::Kind;
+    return {
+        {"d1", "Wi-Fi", "en0", wifi, true},
+        {"d2", "USB 10/100/1000 LAN", "en5", ethernet},
+        {"d3", "Thunderbolt Bridge", "bridge0", bridge},
+        {"d4", "iPhone USB", "en7", iphone},
+        {"d5", "Office VPN", std::nullopt, vpn},
+    };
+}
+
+WiFiDetails demoWiFi()
+{
+    return {149, "5 GHz", "80 MHz", -92, "Wi-Fi 6 (802.11ax)", "WPA3 Personal", "SG", -51, 1201.0};
+}
+
+QList<ProcessTraffic> demoProcesses()
+{
+    return {
+        {901, "Safari", 12'400, 386'000}, {902, "Music", 1800, 142'000}, {903, "Mail", 6200, 24'100},
+        {904, "Photos", 48'000, 3100},    {905, "Messages", 900, 2400},
+    };
+}
+
+QList<ConnRow> demoConnectionRows()
+{
+    static const QList<ConnRow> rows{
+        demoProcessRow(901, "Safari",
+                       {demoConnection(1, "93.184.215.14:443", "www.example.com", 48'200'000, 1'240'000),
+                        demoConnection(2, "203.0.113.80:443", "cdn.example.com", 12'900'000, 310'000)}),
+        demoProcessRow(902, "Music",
+                       {demoConnection(3, "198.51.100.12:443", "audio.example.net", 31'400'000, 820'000)}),
+        demoProcessRow(904, "Photos",
+                       {demoConnection(4, "198.51.100.40:443", "photos.example.net", 2'100'000, 64'000'000)}),
+        demoProcessRow(903, "Mail", {demoConnection(5, "203.0.113.25:993", "imap.example.org", 4'800'000, 220'000)}),
+    };
+    return rows;
+}
+
+} // namespace pelorin

@@ -1,0 +1,116 @@
+#include "platform/SocketTable.h"
+
+#include "platform/Netlink.h"
+
+#include <QSet>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <linux/tcp.h>
+#include <unistd.h>
+
+namespace pelorin {
+
+using namespace Netlink;
+
+namespace {
+
+bool isMappedV4(const quint32 (&address)[4])
+{
+    return address[0] == 0 && address[1] == 0 && address[2] == htonl(0xFFFF);
+}
+
+OpenSocket::End end(int family, const quint32* address, quint16 port)
+{
+    char text[INET6_ADDRSTRLEN] = {};
+    if (std::any_of(address, address + (family == AF_INET ? 1 : 4), std::identity()))
+        inet_ntop(family, address, text, sizeof text);
+    return {QString::fromLatin1(text), ntohs(port)};
+}
+
+OpenSocket parseSocket(QByteArrayView message, OpenSocket::Protocol protocol)
+{
+    const auto record = recordIn<inet_diag_msg>(message);
+    const auto counts = Attributes::after<inet_diag_msg>(message).value<tcp_info>(INET_DIAG_INFO);
+    // An IPv6 socket that talks to an IPv4 peer is an IPv4 connection.
+    const bool isMapped = record.idiag_family == AF_INET6 && isMappedV4(record.id.idiag_src);
+    const int family = isMapped ? AF_INET : record.idiag_family;
+    const int word = isMapped ? 3 : 0;
+    return {
+        .inode = record.idiag_inode,
+        .user = record.idiag_uid,
+        .protocol = protocol,
+        .isV6 = family == AF_INET6,
+        .local = end(family, record.id.idiag_src + word, record.id.idiag_sport),
+        .remote = end(family, record.id.idiag_dst + word, record.id.idiag_dport),
+        .state = record.idiag_state,
+        .bytesIn = counts.tcpi_bytes_received,
+        .bytesOut = counts.tcpi_bytes_sent,
+    };
+}
+
+// Calls back with the descriptor of the folder and the name of each entry that is a number.
+void forEachNumberIn(const QByteArray& path, const std::function<void(int folder, const char* name)>& visit)
+{
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(path.constData()), closedir);
+    while (const dirent* entry = folder ? readdir(folder.get()) : nullptr) {
+        if (std::isdigit(entry->d_name[0]))
+            visit(dirfd(folder.get()), entry->d_name);
+    }
+}
+
+} // namespace
+
+std::optional<QList<OpenSocket>> openSockets()
+{
+    QList<OpenSocket> sockets;
+    QSet<quint32> seen;
+    bool isAnswered = false;
+    for (const auto protocol : {OpenSocket::Protocol::tcp, OpenSocket::Protocol::udp}) {
+        for (const quint8 family : {AF_INET, AF_INET6}) {
+            const inet_diag_req_v2 request{
+                .sdiag_family = family,
+                .sdiag_protocol = quint8(protocol == OpenSocket::Protocol::tcp ? IPPROTO_TCP : IPPROTO_UDP),
+                .idiag_ext = 1 << (INET_DIAG_INFO - 1),
+                .idiag_states = ~0U,
+            };
+            const auto take = [&](QByteArrayView message) {
+                // Without an inode it belongs to no process; and a table that changes under the dump repeats entries.
+                const quint32 inode = recordIn<inet_diag_msg>(message).idiag_inode;
+                if (inode == 0 || seen.contains(inode))
+                    return;
+                seen.insert(inode);
+                sockets.append(parseSocket(message, protocol));
+            };
+            isAnswered |= ask({NETLINK_SOCK_DIAG, SOCK_DIAG_BY_FAMILY, Request::Scope::all, bytesOf(request)}, take);
+        }
+    }
+    return isAnswered ? std::optional(sockets) : std::nullopt;
+}
+
+QHash<quint32, qint32> socketOwners(const QList<OpenSocket>& sockets)
+{
+    QSet<quint32> wanted;
+    for (const OpenSocket& socket : sockets) {
+        if (socket.user == geteuid() || geteuid() == 0)
+            wanted.insert(socket.inode);
+    }
+    QHash<quint32, qint32> owners;
+    forEachNumberIn("/proc", [&](int, const char* process) {
+        if (wanted.isEmpty())
+            return;
+        forEachNumberIn(QByteArray("/proc/") + process + "/fd", [&](int folder, const char* descriptor) {
+            char target[32] = {};
+            if (readlinkat(folder, descriptor, target, sizeof target - 1) <= 0 || std::strncmp(target, "socket:[", 8))
+                return;
+            if (const auto inode = quint32(std::strtoul(target + 8, nullptr, 10)); wanted.remove(inode))
+                owners.insert(inode, std::atoi(process));
+        });
+    });
+    return owners;
+}
+
+} // namespace pelorin
