@@ -1,5 +1,6 @@
 #include "core/Strings.h"
 
+#include <QLocale>
 #include <QUrl>
 
 #include <charconv>
@@ -41,6 +42,20 @@ qint64 rounded(double value)
 {
     constexpr double limit = 9e18;
     return std::isnan(value) ? 0 : std::llround(std::clamp(value, -limit, limit));
+}
+
+std::optional<qint64> parseInteger(QStringView text)
+{
+    bool isNumber = false;
+    const qint64 number = text.toLongLong(&isNumber);
+    const bool isBare = std::ranges::all_of(text, [](QChar character) { return character > ' ' && character <= '9'; });
+    return isNumber && isBare ? std::optional(number) : std::nullopt;
+}
+
+QString groupedNumber(quint64 number)
+{
+    // The C locale would not group at all.
+    return (QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale()).toString(number);
 }
 
 QString joinPresent(std::initializer_list<std::optional<QString>> parts, const QString& separator)

@@ -24,6 +24,12 @@ QString msText(std::optional<double> milliseconds);
 // To the nearest whole number, halves away from zero, and safe for any value.
 qint64 rounded(double value);
 
+// Decimal digits with an optional sign, and nothing else: QString::toLongLong() lets white space pass.
+std::optional<qint64> parseInteger(QStringView text);
+
+// "65,536", grouped as the user's locale does.
+QString groupedNumber(quint64 number);
+
 // The present, non-empty parts with the separator between them.
 QString joinPresent(std::initializer_list<std::optional<QString>> parts, const QString& separator);
 

@@ -53,6 +53,23 @@ std::optional<QString> name(const QByteArray& address, int flags)
     return QString::fromUtf8(text);
 }
 
+std::optional<QString> serviceName(quint16 port)
+{
+    // getservbyport() would read the whole database again for every port.
+    static const QHash<quint16, QString> names = [] {
+        QHash<quint16, QString> result;
+        setservent(0);
+        while (const servent* entry = getservent()) {
+            const quint16 number = ntohs(quint16(entry->s_port));
+            if (qstrcmp(entry->s_proto, "tcp") == 0 && !result.contains(number))
+                result.insert(number, QString::fromUtf8(entry->s_name));
+        }
+        endservent();
+        return result;
+    }();
+    return names.contains(port) ? std::optional(names[port]) : std::nullopt;
+}
+
 bool wait(const FileDescriptor& socket, short events, double deadline)
 {
     pollfd entry{.fd = socket.get(), .events = events};
@@ -64,22 +81,31 @@ bool wait(const FileDescriptor& socket, short events, double deadline)
     }
 }
 
-Connection connect(const QByteArray& address, double deadline)
+Connection beginConnect(const QByteArray& address, int type)
 {
-    FileDescriptor socket(::socket(family(address), SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+    FileDescriptor socket(::socket(family(address), type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket.isOpen())
         return {.error = errno};
     if (::connect(socket.get(), raw(address), socklen_t(address.size())) != 0 && errno != EINPROGRESS)
         return {.error = errno};
-    if (!wait(socket, POLLOUT, deadline))
-        return {.error = ETIMEDOUT};
+    return {std::move(socket)};
+}
 
+int connectionError(const FileDescriptor& socket)
+{
     int error = 0;
     socklen_t size = sizeof error;
     getsockopt(socket.get(), SOL_SOCKET, SO_ERROR, &error, &size);
-    if (error == 0 && isConnectedToItself(socket))
-        error = ECONNREFUSED;
-    return {error == 0 ? std::move(socket) : FileDescriptor(), error};
+    return error == 0 && isConnectedToItself(socket) ? ECONNREFUSED : error;
+}
+
+Connection connect(const QByteArray& address, double deadline)
+{
+    Connection connection = beginConnect(address);
+    if (connection.error != 0)
+        return connection;
+    const int error = wait(connection.socket, POLLOUT, deadline) ? connectionError(connection.socket) : ETIMEDOUT;
+    return error == 0 ? std::move(connection) : Connection{.error = error};
 }
 
 Connection connectToAny(const QByteArrayList& addresses, quint16 port, double deadline)

@@ -22,6 +22,9 @@ QByteArrayList resolve(const QString& host);
 // getnameinfo() with the given flags.
 std::optional<QString> name(const QByteArray& address, int flags);
 
+// The name of a TCP port in the system's services database.
+std::optional<QString> serviceName(quint16 port);
+
 // False when the deadline passes first.
 bool wait(const FileDescriptor&, short events, double deadline);
 
@@ -30,6 +33,10 @@ struct Connection {
     // An error number, 0 when connected.
     int error = 0;
 };
+
+// Does not wait. The socket becomes writable when the attempt is over; connectionError() then tells how it went.
+Connection beginConnect(const QByteArray& address, int type = SOCK_STREAM);
+int connectionError(const FileDescriptor&);
 
 // A non-blocking TCP connection.
 Connection connect(const QByteArray& address, double deadline);
