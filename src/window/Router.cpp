@@ -1,5 +1,12 @@
 #include "window/Router.h"
 
+#include "diagnostics/views/PingView.h"
+#include "diagnostics/views/PortScanView.h"
+#include "diagnostics/views/SocketClientView.h"
+#include "diagnostics/views/SubnetView.h"
+#include "diagnostics/views/TracerouteView.h"
+#include "network-status/NetworkMonitor.h"
+
 namespace pelorin {
 
 Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& query)
@@ -25,17 +32,17 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::security: return new Page(tool);
 
-    case MacTool::ping: return new Page(tool);
+    case MacTool::ping: return new PingView(query);
 
-    case MacTool::trace: return new Page(tool);
+    case MacTool::trace: return new TracerouteView(query);
 
-    case MacTool::ports: return new Page(tool);
+    case MacTool::ports: return new PortScanView(query, NetworkMonitor::shared().ipv4);
 
     case MacTool::speed: return new Page(tool);
 
-    case MacTool::subnet: return new Page(tool);
+    case MacTool::subnet: return new SubnetView(query, NetworkMonitor::shared().ipv4);
 
-    case MacTool::socket: return new Page(tool);
+    case MacTool::socket: return new SocketClientView;
 
     case MacTool::monitor: return new Page(tool);
     }

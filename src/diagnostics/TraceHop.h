@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/NetProbe.h"
+
+namespace pelorin {
+
+// What is known of the owner of a router's address.
+struct HopDescription {
+    std::optional<QString> name;
+    std::optional<QString> network;
+    std::optional<QString> flag;
+
+    bool operator==(const HopDescription&) const = default;
+};
+
+// One row of a trace. Times are in milliseconds.
+struct TraceHop : HopDescription {
+    // Counts one probe, answered or not.
+    void record(const std::optional<NetProbe::EchoReply>&);
+
+    std::optional<double> average() const;
+    // From 0 to 1.
+    double loss() const;
+
+    int ttl = 0;
+    // The first responder. It stays when others answer later.
+    std::optional<QString> address;
+    qint64 sent = 0;
+    qint64 received = 0;
+    std::optional<double> last;
+    std::optional<double> best;
+    std::optional<double> worst;
+    double sum = 0;
+
+    bool operator==(const TraceHop&) const = default;
+};
+
+} // namespace pelorin
