@@ -81,6 +81,14 @@ View Checkbox(Value<QString> title, Binding<bool> isOn)
     return checkable(content, QAccessible::CheckBox, isOn.get, flip(isOn), 6);
 }
 
+View Selectable(View face, Value<bool> isSelected, Action select, double cornerRadius)
+{
+    Pressable* button =
+        checkable(face, QAccessible::RadioButton, std::move(isSelected), std::move(select), cornerRadius);
+    button->hoverFill = Tint::primary.opacity(0.05);
+    return button;
+}
+
 View Segmented(const QList<Choice>& choices)
 {
     Row segments;

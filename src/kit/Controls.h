@@ -25,6 +25,9 @@ QList<Choice> choices(Binding<T> selection, const QList<std::pair<T, Value<QStri
     return result;
 }
 
+// Makes any view one of several choices. The view itself shows whether it is selected.
+View Selectable(View face, Value<bool> isSelected, Action select, double cornerRadius);
+
 View Segmented(const QList<Choice>&);
 // A button that shows the selected choice and opens a menu of all of them.
 View Picker(Value<QList<Choice>>);

@@ -28,7 +28,7 @@ void fill(QMenu& menu, const MenuItems& items)
         if (!item.children.empty())
             fill(*action->menu(), item.children);
         if (!item.symbol.isEmpty())
-            action->setIcon(symbolIcon(item.symbol));
+            action->setIcon(symbolIcon(item.symbol, item.isDestructive ? Tint::red : Tint::secondary));
         action->setIconVisibleInMenu(true);
         action->setEnabled(item.isEnabled);
         action->setCheckable(item.isChecked.has_value());

@@ -14,6 +14,7 @@ struct MenuItem {
     std::optional<bool> isChecked;
     // Makes the item a submenu.
     std::vector<MenuItem> children;
+    bool isDestructive = false;
 
     static MenuItem divider() { return {}; }
 };

@@ -94,13 +94,13 @@ void paintIconTile(QPainter& painter, const QString& name, const QRectF& rect, T
     paintSymbol(painter, name, centredSquare(rect, 2 * std::round(rect.width() * 0.3)), Tint::white);
 }
 
-QIcon symbolIcon(const QString& name)
+QIcon symbolIcon(const QString& name, Tint tint)
 {
-    return QIcon(new PaintedIcon([name](QPainter& painter, const QRect& rect, QIcon::Mode mode) {
+    return QIcon(new PaintedIcon([name, tint](QPainter& painter, const QRect& rect, QIcon::Mode mode) {
         paintSymbol(painter, name, rect,
                     mode == QIcon::Selected   ? Tint::white
                     : mode == QIcon::Disabled ? Tint::tertiary
-                                              : Tint::secondary);
+                                              : tint);
     }));
 }
 

@@ -11,7 +11,7 @@ void paintSymbol(QPainter&, const QString& name, const QRectF&, Tint);
 // A white symbol on a rounded square with a gradient of the tint.
 void paintIconTile(QPainter&, const QString& name, const QRectF&, Tint);
 
-QIcon symbolIcon(const QString& name);
+QIcon symbolIcon(const QString& name, Tint = Tint::secondary);
 QIcon applicationIcon();
 
 // A square of the given size; a larger frame centres it.
