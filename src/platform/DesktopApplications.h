@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+namespace pelorin {
+
+// The desktop's own utilities and settings panes.
+enum class DesktopTarget {
+    activityMonitor,
+    console,
+    terminal,
+    systemSettings,
+    networkSettings,
+    firewallSettings,
+    securitySettings,
+    diskSettings,
+    locationSettings,
+    softwareUpdateSettings,
+    notificationSettings,
+};
+
+struct DesktopApplication {
+    QString program;
+    QStringList arguments;
+    // In the icon theme.
+    QString iconName;
+};
+
+// Opening does not wait and reports nothing. Disable a button whose target cannot be opened.
+namespace DesktopApplications {
+
+// The installed program for the target, the running desktop's own first.
+std::optional<DesktopApplication> find(DesktopTarget);
+bool canOpen(DesktopTarget);
+void open(DesktopTarget);
+
+bool canOpenURL();
+void openURL(const QUrl&);
+
+bool canShowFiles();
+// Selects the file or folder in the file manager, or else opens the folder that holds it.
+void showInFileManager(const QString& path);
+
+} // namespace DesktopApplications
+
+} // namespace pelorin
