@@ -1,7 +1,11 @@
 #include "kit/Accessibility.h"
 
+#include "kit/Window.h"
+
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
 
 namespace pelorin {
 
@@ -61,12 +65,38 @@ private:
     QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(object()); }
 };
 
+// Qt leaves pop-up menus out of the tree. Here the open one is the last child of its window.
+class AccessibleWindow : public QAccessibleWidget {
+public:
+    explicit AccessibleWindow(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+
+    int childCount() const override { return QAccessibleWidget::childCount() + (openMenu() != nullptr); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == QAccessibleWidget::childCount() ? QAccessible::queryAccessibleInterface(openMenu())
+                                                        : QAccessibleWidget::child(index);
+    }
+
+private:
+    QMenu* openMenu() const
+    {
+        for (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->parentWidget();
+             menu = qobject_cast<QMenu*>(menu->parentWidget())) {
+            if (menu->parentWidget()->window() == widget())
+                return menu;
+        }
+        return nullptr;
+    }
+};
+
 } // namespace
 
 void installAccessibility()
 {
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
+        if (auto* window = dynamic_cast<Window*>(object); window && !role.isValid())
+            return new AccessibleWindow(window);
         return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                               : nullptr;
     });

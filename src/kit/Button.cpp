@@ -81,8 +81,8 @@ Button::Button(Value<QString> title, Value<QString> symbol, Action action, const
         content.add(Symbol{symbol, font.size + 1, ink(look)});
     if (!isBlank(title))
         content.add(Text{title, font, ink(look)}.lineLimit(1));
-    if (!look.trailingSymbol.isEmpty())
-        content.add(Symbol{look.trailingSymbol, font.size - 2, Tint::secondary});
+    if (!look.trailingSymbol.value_or("").isEmpty())
+        content.add(Symbol{*look.trailingSymbol, font.size - 2, Tint::secondary});
 
     auto* button = &as<Pressable>();
     const int side = isBlank(title) ? (height - int(font.size) - 1) / 2 : padding;
@@ -105,7 +105,7 @@ Button& Button::shortcut(Value<Shortcut> keys)
 
 View MenuButton(Value<QString> title, Value<QString> symbol, MenuSource source, ButtonLook look)
 {
-    if (!isBlank(title) && look.trailingSymbol.isEmpty() && look.style != Style::prominent)
+    if (!isBlank(title) && !look.trailingSymbol && look.style != Style::prominent)
         look.trailingSymbol = "chevron.down";
     auto* button = static_cast<QAbstractButton*>(Button{title, symbol, nullptr, look}.widget());
     setAccessibleRole(button, QAccessible::ButtonMenu);

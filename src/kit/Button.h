@@ -24,7 +24,8 @@ struct ButtonLook {
     Size size = Size::regular;
     // The fill of a prominent button, the ink of the others.
     std::optional<Value<Tint>> tint;
-    QString trailingSymbol;
+    // A menu button with a title has an arrow unless this says otherwise.
+    std::optional<QString> trailingSymbol;
 };
 
 inline const ButtonLook prominent{ButtonLook::Style::prominent};
