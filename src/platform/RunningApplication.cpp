@@ -1,6 +1,5 @@
 #include "platform/RunningApplication.h"
 
-#include "platform/Clock.h"
 #include "platform/Files.h"
 
 #include <QDirIterator>
@@ -10,6 +9,7 @@
 
 #include <mutex>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelorin {
@@ -80,19 +80,21 @@ Index readIndex()
     return index;
 }
 
-QList<QDateTime> folderDates()
+QList<qint64> folderDates()
 {
-    QList<QDateTime> dates;
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
-        dates.append(QFileInfo(folder).lastModified());
+    QList<qint64> dates;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        struct stat status = {};
+        stat(qUtf8Printable(folder), &status);
+        dates.append(status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec);
+    }
     return dates;
 }
 
 struct Cache {
     std::mutex mutex;
     Index index;
-    QList<QDateTime> dates;
-    double nextCheck = 0;
+    QList<qint64> dates;
 };
 
 } // namespace
@@ -114,11 +116,8 @@ std::optional<DesktopEntry> applicationAt(const QString& path)
     // Workers may still be here when the process ends.
     static auto& cache = *new Cache;
     const std::scoped_lock lock(cache.mutex);
-    if (monotonicSeconds() >= cache.nextCheck) {
-        cache.nextCheck = monotonicSeconds() + 30;
-        if (const QList<QDateTime> dates = folderDates(); std::exchange(cache.dates, dates) != dates)
-            cache.index = readIndex();
-    }
+    if (const QList<qint64> dates = folderDates(); std::exchange(cache.dates, dates) != dates)
+        cache.index = readIndex();
     const auto found = cache.index.constFind(indexKey(path));
     return found == cache.index.cend() ? std::nullopt : std::optional(*found);
 }

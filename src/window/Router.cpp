@@ -6,6 +6,7 @@
 #include "diagnostics/views/SubnetView.h"
 #include "diagnostics/views/TracerouteView.h"
 #include "network-status/NetworkMonitor.h"
+#include "network-status/views/NetworkMonitorView.h"
 
 namespace pelorin {
 
@@ -14,7 +15,7 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
     switch (tool) {
     case MacTool::overview: return new Page(tool);
 
-    case MacTool::network: return new Page(tool);
+    case MacTool::network: return new NetworkMonitorView;
 
     case MacTool::ip: return new Page(tool);
 

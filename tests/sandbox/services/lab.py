@@ -1,6 +1,7 @@
 """Sites and ports that behave, or misbehave, on request."""
 
 import asyncio
+import time
 
 from services import SERVER, address, listener, site, tls, web
 from services.web import Response
@@ -32,6 +33,14 @@ async def lab(request):
             request.writer.write(b".")
             await request.writer.drain()
             await asyncio.sleep(0.05)
+    if action == "steady":  # This many bytes a second, without end.
+        request.writer.write(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
+        due = time.monotonic()
+        while True:
+            request.writer.write(bytes(int(argument) // 100))
+            await request.writer.drain()
+            due += 0.01
+            await asyncio.sleep(due - time.monotonic())
     if action == "together":  # Nobody is answered until this many requests are open at once.
         waiting.append(turn := asyncio.Event())
         if len(waiting) == int(argument):

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "kit/Menu.h"
+#include "kit/TableModel.h"
+#include "network-status/ConnRow.h"
+
+// What the table of processes and connections shows.
+namespace pelorin {
+
+QList<TableColumn> connectionColumns();
+QList<TableRow> connectionTableRows(const QList<ConnRow>& processes, const QSet<QString>& expanded);
+MenuItems connectionMenu(const QList<ConnRow>& processes, const QString& id);
+
+QString byteText(double count);
+
+} // namespace pelorin

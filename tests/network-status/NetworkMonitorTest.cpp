@@ -1,0 +1,192 @@
+#include "FakeNetwork.h"
+#include "platform/Observer.h"
+#include "platform/PowerState.h"
+#include "platform/WidgetCenter.h"
+
+using namespace pelorin;
+using testing::ElementsAre;
+
+namespace {
+
+struct FakeNetworkTest : testing::Test, FakeNetwork {
+    std::pair<double, double> ratesAfter(double seconds, CounterTable table)
+    {
+        clock.advance(seconds);
+        counters = std::move(table);
+        monitor.sampleCounters();
+        return {monitor.downRate, monitor.upRate};
+    }
+};
+
+QStringList serviceTexts(const NetworkMonitor& monitor)
+{
+    QStringList texts;
+    for (const NetService& service : monitor.services.value())
+        texts.append(service.name + ' ' + service.bsdName.value_or("-") + (service.connected ? " up" : " down"));
+    return texts;
+}
+
+} // namespace
+
+TEST_F(FakeNetworkTest, RatesComeFromThePrimaryInterfacesCounters)
+{
+    using Rates = std::pair<double, double>;
+    monitor.refreshTopology();
+    EXPECT_EQ(ratesAfter(1, {{"eth0", {5000, 5000}}}), Rates(0, 0));
+    EXPECT_EQ(ratesAfter(2, {{"eth0", {9000, 6000}}}), Rates(2000, 500));
+    EXPECT_EQ(ratesAfter(0.05, {{"eth0", {9100, 10}}, {"wlan0", {100, 100}}}), Rates(500, 0));
+    primary = "wlan0";
+    monitor.refreshTopology();
+    EXPECT_EQ(ratesAfter(1, {{"wlan0", {400, 200}}}), Rates(300, 100));
+    EXPECT_EQ(ratesAfter(1, {}), Rates(0, 0));
+    EXPECT_EQ(monitor.peakDown, 2000);
+
+    while (monitor.history->last().id < 92)
+        monitor.sampleCounters();
+    EXPECT_EQ(monitor.history->size(), 90);
+    EXPECT_EQ(monitor.peakDown, 500);
+}
+
+TEST_F(FakeNetworkTest, SlowsDownWhenNothingShowsItsData)
+{
+    const auto workInTwoMinutes = [&] {
+        Observer::flush();
+        const qint64 samples = monitor.history->last().id;
+        topologyReadings = 0;
+        clock.advance(120);
+        return std::pair(monitor.history->last().id - samples, topologyReadings);
+    };
+    using Work = std::pair<qint64, int>;
+    monitor.start();
+    ASSERT_TRUE(waitUntil([&] { return topologyReadings == 2; }));
+    EXPECT_EQ(workInTwoMinutes(), Work(12, 2));
+    {
+        const VisibleWindow window;
+        EXPECT_EQ(workInTwoMinutes(), Work(120, 24));
+    }
+    AppState::shared().statusItems = {StatusItemKind::network};
+    EXPECT_EQ(workInTwoMinutes(), Work(120, 2));
+    PowerState::shared().isLowPowerMode = true;
+    EXPECT_EQ(workInTwoMinutes().first, 60);
+    PowerState::shared().screensAsleep = true;
+    EXPECT_EQ(workInTwoMinutes().first, 6);
+
+    PowerState::shared().isLowPowerMode = false;
+    PowerState::shared().screensAsleep = false;
+    AppState::shared().statusItems = QSet<StatusItemKind>();
+}
+
+TEST_F(FakeNetworkTest, RetriesThePublicAddressSoonAndRenewsItSeldom)
+{
+    const VisibleWindow window;
+    record.status = "fail";
+    monitor.start();
+    ASSERT_TRUE(waitUntil([&] { return topologyReadings == 2; }));
+    clock.advance(32);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_TRUE(monitor.publicIPError && !monitor.publicIP.value());
+
+    record.status = "success";
+    clock.advance(1);
+    EXPECT_EQ(monitor.publicIP.value(), record);
+    EXPECT_FALSE(monitor.publicIPError);
+    record.city = "Elsewhere";
+    clock.advance(600);
+    EXPECT_EQ(lookups, 3);
+    clock.advance(1);
+    EXPECT_EQ(monitor.publicIP.value(), record);
+    EXPECT_EQ(widgetReloads, 1);
+
+    record.query = "192.0.2.2";
+    addresses["eth0"].ipv4 = {"10.0.0.3"};
+    monitor.refreshTopology();
+    EXPECT_EQ(widgetReloads, 2);
+    addresses["eth0"].ipv4.clear();
+    monitor.refreshTopology();
+    EXPECT_EQ(lookups, 5);
+}
+
+TEST_F(FakeNetworkTest, ServicesAreConnectedByRoutableAddresses)
+{
+    addresses["wlan0"] = {{"169.254.3.4"}, {"fe80::9"}};
+    configuration.services = {{"1", "Cable", "eth0"}, {"2", "Wi-Fi", "wlan0"}, {"3", "Office"}};
+    configuration.wifi = {{.interfaceName = "wlan0", .ssid = "Home"}};
+    monitor.refreshTopology();
+    EXPECT_THAT(serviceTexts(monitor), ElementsAre("Cable eth0 up", "Wi-Fi wlan0 down", "Office - down"));
+    EXPECT_THAT(monitor.ipv6.value(), ElementsAre("2001:db8::2"));
+    EXPECT_FALSE(monitor.wifi.value() || monitor.wifiSSID.value());
+
+    primary = "ppp0";
+    monitor.refreshTopology();
+    EXPECT_EQ(serviceTexts(monitor).last(), "Office - up");
+    EXPECT_EQ(monitor.primaryService.value(), (NetService{"ppp0", "ppp0", "ppp0", NetService::Kind::other, true}));
+}
+
+TEST(NetworkMonitor, FollowsTheLinkDownAndUp)
+{
+    // Only the kernel's notices can move it: the sampler's clock stands still.
+    ManualClock clock;
+    NetworkMonitor monitor(clock, NetworkSources::system());
+    QObject widget;
+    int reloads = 0;
+    WidgetCenter::onReload(&widget, [&] { ++reloads; });
+    monitor.start();
+    ASSERT_TRUE(waitUntil([&] { return reloads == 1 && !monitor.services.value().isEmpty(); }));
+    EXPECT_THAT(serviceTexts(monitor), ElementsAre("Ethernet eth0 up"));
+    EXPECT_THAT(monitor.ipv4.value(), ElementsAre("192.168.77.10"));
+    EXPECT_THAT(monitor.ipv6.value(), ElementsAre("2001:db8:77::10"));
+
+    const std::pair<QString, QString> outages[] = {
+        {"uplink down", "uplink up"},
+        {"on router1 ip link set client down", "on router1 ip link set client up"},
+    };
+    for (const auto& [unplug, plug] : outages) {
+        shell(unplug);
+        EXPECT_TRUE(waitUntil([&] { return !monitor.isOnline; })) << unplug;
+        EXPECT_FALSE(AppState::shared().isOnline || monitor.publicIP.value() || monitor.publicIPError);
+        EXPECT_FALSE(monitor.primaryService.value());
+        EXPECT_THAT(serviceTexts(monitor), ElementsAre("Ethernet eth0 down"));
+
+        shell(plug);
+        ASSERT_TRUE(waitUntil([&] { return monitor.isOnline && AppState::shared().isOnline; }));
+        clock.advance(2);
+        ASSERT_TRUE(waitUntil([&] { return monitor.publicIP.value().has_value(); }));
+        EXPECT_EQ(monitor.publicIP.value()->query, "198.51.100.1");
+    }
+}
+
+TEST(NetworkMonitor, ThePrimaryInterfaceIsTheOneThatTakesTheTraffic)
+{
+    shell("on client sh -c 'ip link add side type veth peer name side-peer && ip link set side-peer up && "
+          "ip link set side up && ip route add 0.0.0.0/1 dev side'");
+    EXPECT_TRUE(waitUntil([] { return NetworkPath::current().interfaces == QStringList{"side", "eth0"}; }));
+    shell("on client sh -c 'ip link delete side && ip route delete default'");
+    EXPECT_THAT(NetworkPath::current().interfaces, ElementsAre("eth0"));
+    shell("uplink up");
+}
+
+TEST(NetworkMonitor, TakesWiFiAndVPNsFromNetworkManagerWhileItRuns)
+{
+    ManualClock clock;
+    NetworkMonitor monitor(clock, NetworkSources::system());
+    {
+        Background manager("python3 " PELORIN_SOURCE_FOLDER "/tests/network-status/network_manager.py");
+        ASSERT_TRUE(waitUntil([&] { return manager.process.canReadLine(); }))
+            << manager.process.readAllStandardError().toStdString();
+        monitor.refreshTopology();
+        ASSERT_TRUE(waitUntil([&] { return monitor.wifi.value().has_value(); }));
+        EXPECT_THAT(serviceTexts(monitor), ElementsAre("Wi-Fi eth0 up", "Office - down", "Home - down"));
+        EXPECT_EQ(monitor.primaryService.value()->kind, NetService::Kind::wifi);
+        EXPECT_EQ(monitor.wifiSSID.value(), "Harbour <b>5</b>");
+        EXPECT_EQ(monitor.wifi.value(),
+                  (WiFiDetails{.channel = 149, .band = "5 GHz", .security = "WPA2/WPA3 Personal", .txRate = 866.7}));
+    }
+    ASSERT_TRUE(waitUntil([] {
+        return !shell("dbus-send --system --print-reply --dest=org.freedesktop.DBus / "
+                      "org.freedesktop.DBus.ListNames")
+                    .contains("NetworkManager");
+    }));
+    monitor.refreshTopology();
+    ASSERT_TRUE(waitUntil([&] { return !monitor.wifi.value(); }));
+    EXPECT_THAT(serviceTexts(monitor), ElementsAre("Ethernet eth0 up"));
+}
