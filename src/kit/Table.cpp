@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "kit/CopyToast.h"
 #include "kit/Symbol.h"
+#include "kit/Text.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -19,6 +20,7 @@ using Disclosure = TableRow::Disclosure;
 
 constexpr int cellPadding = 8;
 constexpr int depthStep = 18;
+constexpr int wrappedLineHeight = 17;
 
 void paintCell(QPainter& painter, QRect rect, const TableCell& cell, Align align)
 {
@@ -49,13 +51,27 @@ struct CellDelegate : QStyledItemDelegate {
 
     int rowHeight = 28;
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {40, rowHeight}; }
+    QStringList lines(const QModelIndex& index) const
+    {
+        const auto& model = *static_cast<const TableModel*>(index.model());
+        const int width = static_cast<QTreeView*>(parent())->columnWidth(index.column()) - 2 * cellPadding;
+        const int limit = model.columns()[index.column()].lineLimit;
+        const TableCell& cell = model.cell(index);
+        return limit > 1 && !cell.text.isEmpty() ? wrappedLines(cell.text, cell.font.font(), width, limit)
+                                                 : QStringList{cell.text};
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        return {40, rowHeight + int(lines(index).size() - 1) * wrappedLineHeight};
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto& model = *static_cast<const TableModel*>(index.model());
         const TableRow& row = model.rows()[index.row()];
         QRect rect = option.rect.adjusted(cellPadding, 0, -cellPadding, 0);
+        rect.setHeight(rowHeight);
         painter->save();
         preparePainter(*painter, *option.widget);
         if (index.column() == 0)
@@ -65,7 +81,12 @@ struct CellDelegate : QStyledItemDelegate {
                         QRect(rect.x(), rect.center().y() - 4, 10, 10), Tint::secondary);
             rect.adjust(depthStep, 0, 0, 0);
         }
-        paintCell(*painter, rect, model.cell(index), model.columns()[index.column()].align);
+        TableCell cell = model.cell(index);
+        for (const QString& line : lines(index)) {
+            cell.text = line;
+            paintCell(*painter, rect, cell, model.columns()[index.column()].align);
+            rect.translate(0, wrappedLineHeight);
+        }
         painter->restore();
     }
 };
@@ -78,7 +99,7 @@ public:
         setItemDelegate(cells);
         setFrameShape(QFrame::NoFrame);
         setRootIsDecorated(false);
-        setUniformRowHeights(true);
+        setUniformRowHeights(std::ranges::max(table->columns(), {}, &TableColumn::lineLimit).lineLimit == 1);
         setAutoScroll(true);
         setVerticalScrollMode(ScrollPerPixel);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -91,6 +112,8 @@ public:
             header()->setSectionResizeMode(index, column.width > 0 ? QHeaderView::Fixed : QHeaderView::Stretch);
             header()->resizeSection(index++, column.width);
         }
+        if (!uniformRowHeights())
+            connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
         connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { perform(activate, index); });
     }
 
@@ -104,7 +127,8 @@ public:
 
     void setRows(QList<TableRow> rows)
     {
-        const QStringList selected = selectedIds();
+        const QStringList ids = selectedIds();
+        const QSet<QString> selected(ids.begin(), ids.end());
         const QString current = table->rows().value(currentIndex().row()).id;
         m_isUpdating = true;
         setAutoScroll(false);
@@ -112,15 +136,19 @@ public:
         QItemSelection selection;
         for (int index = 0; index < table->rowCount() && !(selected.isEmpty() && current.isEmpty()); ++index) {
             const QModelIndex first = table->index(index, 0);
-            if (selected.contains(table->rows()[index].id))
-                selection.select(first, first.siblingAtColumn(table->columnCount() - 1));
+            if (selected.contains(table->rows()[index].id)) {
+                // Neighbours share a range: Qt compares every range with every other.
+                const bool continues = !selection.isEmpty() && selection.last().bottom() == index - 1;
+                const QModelIndex top = continues ? QModelIndex(selection.takeLast().topLeft()) : first;
+                selection.select(top, first.siblingAtColumn(table->columnCount() - 1));
+            }
             if (table->rows()[index].id == current)
                 selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
         }
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         setAutoScroll(true);
         m_isUpdating = false;
-        if (select && selectedIds().size() != selected.size())
+        if (select && selectedIds().size() != ids.size())
             select(selectedIds());
         if (mostRows)
             updateGeometry();
@@ -256,11 +284,16 @@ Table& Table::fitRows(int most)
     return *this;
 }
 
-Table& Table::plain()
+Table& Table::unstriped()
 {
     as<TableView>().isStriped = false;
-    as<TableView>().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return *this;
+}
+
+Table& Table::plain()
+{
+    as<TableView>().setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return unstriped();
 }
 
 Table& Table::sortedBy(Binding<Sort> sort)

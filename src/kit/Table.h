@@ -21,6 +21,7 @@ struct Table : View {
     Table& rowHeight(int);
     // As high as its rows, up to that many; beyond them it scrolls.
     Table& fitRows(int most = 1000);
+    Table& unstriped();
     // Without stripes and without a scroll bar.
     Table& plain();
     Table& sortedBy(Binding<Sort>);

@@ -14,6 +14,8 @@ struct TableColumn {
     // 0 shares the free width with the other such columns.
     int width = 0;
     Align align = Align::leading;
+    // Above 1, texts wrap and their rows grow. Every row is then measured, so it is for short tables.
+    int lineLimit = 1;
 };
 
 struct TableCell {

@@ -11,6 +11,11 @@ namespace pelorin {
 
 namespace {
 
+QString flat(QString text)
+{
+    return text.replace(QChar::LineSeparator, ' ');
+}
+
 class TextWidget : public QWidget, public HasBaseline {
 public:
     TextWidget() { setAccessibleRole(this, QAccessible::StaticText); }
@@ -60,27 +65,12 @@ public:
     int baseline() const override { return qRound(lineHeight() / 2.0 + m_style.size * 0.36); }
 
 private:
-    static QString flat(QString text) { return text.replace(QChar::LineSeparator, ' '); }
     int lineHeight() const { return qRound(m_style.size * (m_style.size > 16 ? 1.22 : 1.32)); }
 
     const QStringList& lines(int width) const
     {
-        if (std::exchange(m_linesWidth, width) == width)
-            return m_lines;
-        m_lines.clear();
-        QTextOption option;
-        option.setWrapMode(width >= m_ideal.width() ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QTextLayout layout(m_text, m_font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line; m_lines.size() < lineLimit && (line = layout.createLine()).isValid();) {
-            line.setLineWidth(width);
-            const bool takesRest = m_lines.size() + 1 == lineLimit;
-            m_lines.append(flat(m_text.mid(line.textStart(), takesRest ? -1 : line.textLength())));
-            if (!takesRest && m_lines.last().endsWith(' '))
-                m_lines.last().chop(1);
-        }
-        layout.endLayout();
+        if (std::exchange(m_linesWidth, width) != width)
+            m_lines = wrappedLines(m_text, m_font, width >= m_ideal.width() ? QWIDGETSIZE_MAX / 4 : width, lineLimit);
         return m_lines;
     }
 
@@ -118,6 +108,25 @@ private:
 };
 
 } // namespace
+
+QStringList wrappedLines(const QString& text, const QFont& font, int width, int lineLimit)
+{
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line; lines.size() < lineLimit && (line = layout.createLine()).isValid();) {
+        line.setLineWidth(width);
+        const bool takesRest = lines.size() + 1 == lineLimit;
+        lines.append(flat(text.mid(line.textStart(), takesRest ? -1 : line.textLength())));
+        if (!takesRest && lines.last().endsWith(' '))
+            lines.last().chop(1);
+    }
+    layout.endLayout();
+    return lines;
+}
 
 Text::Text(Value<QString> text, Value<Font> font, Value<Tint> tint) : View(new TextWidget)
 {

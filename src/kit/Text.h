@@ -16,6 +16,9 @@ struct Text : View {
     Text& textAlign(Align);
 };
 
+// The last line that the limit allows takes all the rest.
+QStringList wrappedLines(const QString& text, const QFont&, int width, int lineLimit);
+
 // A symbol and one line of text in the same colour.
 View Label(Value<QString> text, Value<QString> symbol, Font = Font::body, Value<Tint> = Tint::primary);
 
