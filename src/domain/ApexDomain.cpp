@@ -1,9 +1,9 @@
 #include "domain/ApexDomain.h"
 
+#include "core/Dns.h"
 #include "core/Endpoint.h"
 #include "core/Fetch.h"
 #include "core/Json.h"
-#include "core/Dns.h"
 #include "core/Strings.h"
 
 namespace pelorin {
@@ -13,7 +13,8 @@ Task<QString> apexDomain(QString host, RunToken token)
     const QString resolver = pelorin::host(Endpoint::dnsGoogle);
     const QString url = "https://" + resolver + "/resolve?name=" + percentEncoded(host) + "&type=SOA";
     try {
-        if (const auto zone = enclosingZone(parseJson(co_await fetchData(url, "application/dns-json", 12, token)), host))
+        if (const auto zone =
+                enclosingZone(parseJson(co_await fetchData(url, "application/dns-json", 12, token)), host))
             co_return QString(*zone);
     } catch (const Error&) {
         // The labels decide.

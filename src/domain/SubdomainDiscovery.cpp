@@ -93,7 +93,8 @@ Task<> findSameIPDomains(QString domain, SendSubdomainUpdate send, RunToken toke
     if (!address || address->startsWith("→"))
         co_return;
     try {
-        const QString url = "https://" + host(Endpoint::hackerTarget) + "/reverseiplookup/?q=" + percentEncoded(*address);
+        const QString url =
+            "https://" + host(Endpoint::hackerTarget) + "/reverseiplookup/?q=" + percentEncoded(*address);
         const QString body = co_await fetchText(url, 10, token);
         const QStringList names = co_await WorkerPool::shared().run([=] { return parseSameIPDomains(body, domain); });
         send({SubdomainUpdate::SameIP{names}});

@@ -54,7 +54,8 @@ void DomainReportModel::take(const SubdomainUpdate::Found& found)
         const auto repeats = std::ranges::unique(list, {}, &Subdomain::name);
         list.erase(repeats.begin(), repeats.end());
     });
-    subdomainSources = subdomainSources.value() + QStringList{found.source + ": " + QString::number(found.names.size())};
+    subdomainSources =
+        subdomainSources.value() + QStringList{found.source + ": " + QString::number(found.names.size())};
 }
 
 void DomainReportModel::take(const SubdomainUpdate::Resolved& resolved)

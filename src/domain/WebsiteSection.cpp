@@ -61,7 +61,8 @@ bool redirectsToHttps(const QString& answer)
     static const QString locationLabel = "location:";
     const QStringList lines = answer.toLower().split("\r\n");
     const auto hasStatus = [&](const char* status) { return lines.first().contains(status); };
-    const auto location = std::ranges::find_if(lines, [](const QString& line) { return line.startsWith(locationLabel); });
+    const auto location =
+        std::ranges::find_if(lines, [](const QString& line) { return line.startsWith(locationLabel); });
     return std::ranges::any_of(std::array{" 301", " 302", " 307", " 308"}, hasStatus) && location != lines.end() &&
            location->sliced(locationLabel.size()).trimmed().startsWith("https://");
 }

@@ -12,6 +12,9 @@ TYPES = {"A": 1, "NS": 2, "CNAME": 5, "SOA": 6, "PTR": 12, "MX": 15, "TXT": 16, 
 RESOLVERS = {"dns.google": "8.8.8.8", "cloudflare-dns.com": "1.1.1.1", "dns.nextdns.io": "203.0.113.10",
              "dns.adguard-dns.com": "203.0.113.10"}
 
+# (resolver, name, type): what that resolver says in place of the zone.
+outdated = {}
+
 
 def answers(name, wanted):
     """(owner, type, data, ttl) for a question, aliases followed."""
@@ -59,8 +62,10 @@ for host, at in RESOLVERS.items():
 @site(*RESOLVERS)
 async def over_https(request):
     name = request.query.get("name", "")
+    wanted = request.query.get("type", "A")
+    old = outdated.get((request.host, name, wanted))
     found = [{"name": owner + ".", "type": TYPES[kind], "TTL": ttl, "data": data}
-             for owner, kind, data, ttl in answers(name, request.query.get("type", "A"))]
+             for owner, kind, data, ttl in ([(name, wanted, old, 42)] if old else answers(name, wanted))]
     return Response({"Status": 0 if name.lower() in zone else 3, **({"Answer": found} if found else {})})
 
 

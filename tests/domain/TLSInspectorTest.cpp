@@ -1,0 +1,64 @@
+#include "domain/TLSInspector.h"
+
+#include "platform/TlsHandshake.h"
+#include "support/Support.h"
+
+namespace pelorin {
+namespace {
+
+const QString untrusted = "Certificate not trusted or handshake failed";
+
+TEST(TLSInspector, ReportsTheCertificateAtTheEndOfTheRedirects)
+{
+    const auto [certificate, failure] = wait(TLSInspector::inspect("moved.test"));
+    ASSERT_TRUE(certificate);
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(certificate->subject, "elsewhere.test");
+    EXPECT_EQ(certificate->issuer, "Sandbox Trust (Sandbox Authority)");
+    EXPECT_EQ(certificate->tlsProtocol, "TLS 1.2");
+    EXPECT_EQ(certificate->notAfter, wait(tlsHandshake("elsewhere.test", 443, 30)).notAfter);
+}
+
+TEST(TLSInspector, KeepsTheDetailsOfACertificateThatItDoesNotTrust)
+{
+    for (const char* host : {"self-signed.test", "wrong-host.test", "203.0.113.10"}) {
+        const auto [certificate, failure] = wait(TLSInspector::inspect(host));
+        ASSERT_TRUE(certificate) << host;
+        EXPECT_GT(certificate->notAfter, QDateTime::currentDateTime());
+        EXPECT_EQ(failure, untrusted) << host;
+    }
+}
+
+TEST(TLSInspector, SaysWhyThereIsNoCertificate)
+{
+    const QList<std::pair<QString, QString>> cases{{"not-tls.test", untrusted},
+                                                   {"example.net", "No HTTPS on port 443"},
+                                                   {"nowhere.test", "No HTTPS on port 443"},
+                                                   {"[bad.test", "Invalid host"}};
+    for (const auto& [host, expected] : cases) {
+        const auto [certificate, failure] = wait(TLSInspector::inspect(host));
+        EXPECT_FALSE(certificate) << host;
+        EXPECT_EQ(failure, expected) << host;
+    }
+}
+
+TEST(TlsHandshake, GivesUpOnSilence)
+{
+    for (const char* host : {"blackhole.test", "name.stuck.test"})
+        EXPECT_EQ(wait(tlsHandshake(host, 443, 0.2)).outcome, TlsHandshake::Outcome::noAnswer) << host;
+}
+
+TEST(TlsHandshake, SpeaksOutdatedProtocolsAndNamesASubjectWithoutACommonName)
+{
+    shell("cd && openssl req -x509 -newkey rsa:2048 -nodes -subj '/O=Old Shop' -out old.pem -keyout old.pem 2>&1");
+    const Background server("openssl s_server -www -accept 4433 -tls1 -cipher DEFAULT@SECLEVEL=0 -cert ~/old.pem");
+    ASSERT_TRUE(waitUntil([] { return !shell("ss -Hltn sport = 4433").isEmpty(); }));
+
+    const TlsHandshake handshake = wait(tlsHandshake("localhost", 4433, 30));
+    EXPECT_EQ(handshake.outcome, TlsHandshake::Outcome::untrusted);
+    EXPECT_EQ(handshake.protocolVersion, 0x0301);
+    EXPECT_EQ(handshake.subjectSummary, "Old Shop");
+}
+
+} // namespace
+} // namespace pelorin

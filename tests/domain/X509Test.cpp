@@ -1,0 +1,101 @@
+#include "domain/X509.h"
+
+#include "support/Support.h"
+
+#include <QtEndian>
+
+#include <openssl/pem.h>
+
+namespace pelorin {
+namespace {
+
+std::optional<QString> opensslAttribute(const X509_NAME* name, int type)
+{
+    const int index = X509_NAME_get_index_by_NID(name, type, -1);
+    if (index < 0)
+        return std::nullopt;
+    unsigned char* utf8 = nullptr;
+    const int size = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(name, index)));
+    const QString text = QString::fromUtf8(reinterpret_cast<char*>(utf8), size);
+    OPENSSL_free(utf8);
+    return text;
+}
+
+TEST(X509, AgreesWithOpenSSLOnTheSystemsTrustStore)
+{
+    const std::unique_ptr<BIO, decltype(&BIO_free)> store(BIO_new_file("/etc/ssl/certs/ca-certificates.crt", "r"),
+                                                          BIO_free);
+    int count = 0;
+    while (::X509* certificate = PEM_read_bio_X509(store.get(), nullptr, nullptr, nullptr)) {
+        unsigned char* der = nullptr;
+        const int size = i2d_X509(certificate, &der);
+        const X509::Parsed parsed = X509::parse({der, size});
+
+        const auto organization = opensslAttribute(X509_get_issuer_name(certificate), NID_organizationName);
+        const auto common = opensslAttribute(X509_get_issuer_name(certificate), NID_commonName);
+        tm expiry{};
+        ASN1_TIME_to_tm(X509_get0_notAfter(certificate), &expiry);
+        EXPECT_EQ(parsed.issuer, organization && common ? *organization + " (" + *common + ')'
+                                 : organization         ? organization
+                                                        : common);
+        EXPECT_EQ(parsed.subjectCN, opensslAttribute(X509_get_subject_name(certificate), NID_commonName));
+        EXPECT_EQ(parsed.notAfter, QDateTime::fromSecsSinceEpoch(timegm(&expiry)));
+
+        OPENSSL_free(der);
+        X509_free(certificate);
+        ++count;
+    }
+    EXPECT_GT(count, 100);
+}
+
+QByteArray element(char tag, const QByteArray& content)
+{
+    const quint16 length = qToBigEndian(quint16(content.size()));
+    return tag + ('\x82' + QByteArray(reinterpret_cast<const char*>(&length), 2)) + content;
+}
+
+QByteArray name(const QList<std::pair<char, QByteArray>>& attributes)
+{
+    QByteArray parts;
+    for (const auto& [type, value] : attributes)
+        parts += element(0x31, element(0x30, element(0x06, QByteArray("\x55\x04") + type) + element(0x0C, value)));
+    return element(0x30, parts);
+}
+
+TEST(X509, FindsTheFieldsWithAndWithoutAVersion)
+{
+    const QByteArray blank = element(0x30, "");
+    const QByteArray fields = blank + blank + name({{3, "Acme R1"}, {10, "Acme Trust"}, {10, "Later"}}) +
+                              element(0x30, element(0x17, "200101000000Z") + element(0x18, "20510203040506Z")) +
+                              name({{10, "Shop"}, {3, "sh\xFFp.test"}});
+    const auto parse = [](const QByteArray& signedPart) {
+        return X509::parse(element(0x30, element(0x30, signedPart)));
+    };
+    const X509::Parsed expected{"Acme Trust (Acme R1)", "sh\uFFFDp.test", QDateTime({2051, 2, 3}, {4, 5, 6}, Qt::UTC)};
+
+    EXPECT_EQ(parse(fields + blank), expected);
+    EXPECT_EQ(parse(element('\xA0', "") + fields + blank), expected);
+    EXPECT_EQ(parse(element('\xA0', "") + fields), X509::Parsed{});
+}
+
+TEST(X509, RefusesElementsThatReachBeyondTheBytes)
+{
+    const auto read = [](const char* hex) { return X509::readNode(QByteArray::fromHex(hex), 0); };
+    EXPECT_EQ(read("3080"), (X509::Node{0x30, 2, 0}));
+    EXPECT_EQ(read("048400000001ff"), (X509::Node{0x04, 6, 1}));
+    for (const char* hex : {"", "30", "3001", "3082ff", "3084ffffffff00", "30850000000001ff"})
+        EXPECT_EQ(read(hex), std::nullopt) << hex;
+}
+
+TEST(X509, ReadsOnlyTheExactFormsOfTime)
+{
+    const auto read = [](quint8 tag, QByteArrayView text) { return X509::parseTime(text, {tag, 0, text.size()}); };
+    EXPECT_EQ(read(0x17, "491231235959Z"), QDateTime({2049, 12, 31}, {23, 59, 59}, Qt::UTC));
+    EXPECT_EQ(read(0x17, "500101000000Z"), QDateTime({1950, 1, 1}, {0, 0}, Qt::UTC));
+    for (const char* text : {"20300101000000.5Z", "203001010000Z", "20300101000000+0100", "20300230000000Z",
+                             "2030010100-100Z", "20300101250000Z", ""})
+        EXPECT_EQ(read(0x18, text), std::nullopt) << text;
+}
+
+} // namespace
+} // namespace pelorin
