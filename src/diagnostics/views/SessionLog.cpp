@@ -1,7 +1,7 @@
 #include "diagnostics/views/SessionLog.h"
 
-#include "diagnostics/views/SelectableText.h"
 #include "kit/Kit.h"
+#include "kit/SelectableText.h"
 
 #include <QRegularExpression>
 #include <QScrollArea>

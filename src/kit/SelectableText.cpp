@@ -1,7 +1,8 @@
-#include "diagnostics/views/SelectableText.h"
+#include "kit/SelectableText.h"
 
 #include "kit/CopyToast.h"
 
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace pelorin {
@@ -14,20 +15,23 @@ int columnsOf(QChar character)
     return character.unicode() >= 0x590 && character.isLetter() ? 2 : 1;
 }
 
-// Where each row begins, and last the end of the text. Rows break after a space where they can.
+// Where each row begins, and last the end of the text. Rows break after a line feed, else after a space where they can.
 QList<qsizetype> wrap(QStringView text, int columns)
 {
     QList<qsizetype> starts{0};
     for (qsizetype start = 0; start < text.size(); starts.append(start)) {
         qsizetype end = start;
         qsizetype afterSpace = 0;
-        for (int used = 0; end < text.size() && (used += columnsOf(text[end])) <= columns; ++end) {
+        for (int used = 0; end < text.size() && text[end] != '\n' && (used += columnsOf(text[end])) <= columns; ++end) {
             if (text[end] == ' ')
                 afterSpace = end + 1;
         }
         if (end < text.size() && text[end].isLowSurrogate())
             --end;
-        start = end < text.size() && afterSpace > 0 ? afterSpace : end;
+        if (end < text.size() && text[end] == '\n')
+            start = end + 1;
+        else
+            start = end < text.size() && afterSpace > 0 ? afterSpace : end;
     }
     return starts;
 }
@@ -37,7 +41,7 @@ QString printable(QString text)
 {
     for (QChar& character : text) {
         const QChar::Category category = character.category();
-        if (character == '\t')
+        if (character == '\t' || character == '\n')
             character = ' ';
         else if (category == QChar::Other_Control || category == QChar::Separator_Line ||
                  category == QChar::Separator_Paragraph || character.direction() == QChar::DirRLO)
@@ -153,8 +157,9 @@ private:
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         const qsizetype position = positionAt(event->pos());
-        const qsizetype end = m_text.indexOf(' ', position);
-        select(m_text.first(position).lastIndexOf(' ') + 1, end < 0 ? m_text.size() : end);
+        static const QRegularExpression gap("[ \n]");
+        const qsizetype end = m_text.indexOf(gap, position);
+        select(m_text.first(position).lastIndexOf(gap) + 1, end < 0 ? m_text.size() : end);
     }
 
     void keyPressEvent(QKeyEvent* event) override
