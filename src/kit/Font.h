@@ -9,11 +9,13 @@ struct Font {
     double size = 13;
     QFont::Weight weight = QFont::Normal;
     bool isMonospaced = false;
+    double letterSpacing = 0;
 
-    constexpr Font medium() const { return {size, QFont::Medium, isMonospaced}; }
-    constexpr Font semibold() const { return {size, QFont::DemiBold, isMonospaced}; }
-    constexpr Font bold() const { return {size, QFont::Bold, isMonospaced}; }
-    constexpr Font monospaced() const { return {size, weight, true}; }
+    constexpr Font medium() const { return {size, QFont::Medium, isMonospaced, letterSpacing}; }
+    constexpr Font semibold() const { return {size, QFont::DemiBold, isMonospaced, letterSpacing}; }
+    constexpr Font bold() const { return {size, QFont::Bold, isMonospaced, letterSpacing}; }
+    constexpr Font monospaced() const { return {size, weight, true, letterSpacing}; }
+    constexpr Font tracking(double points) const { return {size, weight, isMonospaced, points}; }
 
     QFont font() const;
     bool operator==(const Font&) const = default;

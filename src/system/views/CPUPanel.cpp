@@ -1,0 +1,57 @@
+#include "system/views/CPUPanel.h"
+
+#include "core/Strings.h"
+#include "kit/Kit.h"
+#include "system/views/PanelKit.h"
+
+namespace pelorin {
+
+namespace {
+
+View LoadSection(const SystemMonitor& sys)
+{
+    const View headline =
+        Row{
+            Text{[&] { return percentText(sys.cpuTotal); }, panelFigureFont}.lineLimit(1).fillWidth(),
+            PanelNote([&] { return QString::number(sys.coreCount) + " cores"; }),
+        }
+            .align(Align::baseline);
+    return Section("CPU", {
+                              headline,
+                              StackedBar({{sys.cpuSystem, Tint::red}, {sys.cpuUser, Tint::blue}}),
+                              Legend(Tint::red, "System", [&] { return percentText(sys.cpuSystem); }),
+                              Legend(Tint::blue, "User", [&] { return percentText(sys.cpuUser); }),
+                              Legend(remainderTint(), "Idle", [&] { return percentText(1 - sys.cpuTotal); }),
+                          });
+}
+
+View HistorySection(const SystemMonitor& sys)
+{
+    const View graph = UsageGraph(sys.cpuHistory, SystemMonitor::historyLength, Tint::blue)
+                           .accessibilityLabel("CPU history", QAccessible::Chart);
+    const auto loadText = [&] {
+        QStringList figures;
+        for (const double load : sys.loadAverage.value())
+            figures.append(fixed(load, 2));
+        return figures.join("  ");
+    };
+    return Section("HISTORY",
+                   {
+                       graph.height(64).padding(6).glassCard(10),
+                       PanelRow("Load average", loadText).visible([&] { return sys.loadAverage.value().size() == 3; }),
+                   });
+}
+
+} // namespace
+
+View CPUPanel(SystemMonitor& sys)
+{
+    const View panel = SystemPanel({
+        LoadSection(sys),
+        HistorySection(sys),
+        Section("PROCESSES", {ProcessRows(sys.topCPU, [](double percent) { return fixed(percent, 1) + '%'; })}),
+    });
+    return WhileShown([&] { sys.panelOpened(); }, [&] { sys.panelClosed(); }, panel);
+}
+
+} // namespace pelorin

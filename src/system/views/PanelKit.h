@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kit/Font.h"
+#include "kit/Stacks.h"
+#include "system/ProcessUsage.h"
+
+// What the drop-down panels of the status items are made of.
+namespace pelorin {
+
+inline constexpr int systemPanelWidth = 300;
+inline constexpr Font panelFont{12.5};
+inline constexpr Font panelFigureFont = Font::largeTitle.semibold();
+
+// The sections with hairlines between them, above the footer. The window that hosts it paints the ground.
+View SystemPanel(const Views& sections);
+
+// Tells when the content comes on the screen and, once for each of those, when it leaves.
+View WhileShown(Action appear, Action disappear, View content);
+
+View PanelHeader(const QString& title);
+View Section(const QString& title, const Views& content);
+View PanelNote(Value<QString> text);
+// A faint title and its value at the trailing edge.
+View PanelRow(Value<QString> title, Value<QString> value, Font valueFont = panelFont);
+
+struct BarSegment {
+    Value<double> fraction;
+    Value<Tint> color;
+};
+
+View StackedBar(const QList<BarSegment>&);
+View Legend(Tint color, const QString& title, Value<QString> value);
+// The colour that stands for the unfilled part of a bar.
+Tint remainderTint();
+
+// Fractions, oldest first, with the newest at the right edge.
+View UsageGraph(Value<QList<double>> values, int capacity, Tint color);
+
+View ProcessRows(Value<QList<ProcessUsage>> rows, std::function<QString(double)> format);
+View PanelFooter();
+
+// "13%" for 0.125.
+QString percentText(double fraction);
+
+} // namespace pelorin
