@@ -26,6 +26,7 @@ enum class Endpoint {
     mapTiles,
     geocoder,
     mapLinks,
+    guides,
     website,
     updates,
 };

@@ -29,6 +29,11 @@ QStringList entries(const QString& folder, const QString& pattern)
     return paths;
 }
 
+QString sibling(const QString& path, const QString& attribute)
+{
+    return path.left(path.lastIndexOf('_') + 1) + attribute;
+}
+
 std::optional<qint64> field(const QByteArray& contents, const QByteArray& name)
 {
     const qsizetype start = contents.startsWith(name) ? 0 : contents.indexOf('\n' + name) + 1;

@@ -14,6 +14,9 @@ std::optional<qint64> number(const QString& path);
 // The paths of the entries that match a wildcard, "hwmon2" before "hwmon10".
 QStringList entries(const QString& folder, const QString& pattern = "*");
 
+// Another attribute of the same sensor: "fan1_max" for "fan1_input" and "max".
+QString sibling(const QString& path, const QString& attribute);
+
 // The number after a name at the start of a line, as in "MemTotal:   16384 kB".
 std::optional<qint64> field(const QByteArray& contents, const QByteArray& name);
 

@@ -20,22 +20,21 @@ const quint32 fanCountKey = fourCharCode("FNum");
 // Without any fan input the count is left out: most machines have fans that no driver reports.
 void addFanKeys(const QStringList& chips, Keys& keys)
 {
-    int count = 0;
+    QStringList inputs;
+    QStringList fans;
     for (const QString& chip : chips) {
-        const QStringList inputs = entries(chip, "fan*_input");
-        for (const QString& input : inputs) {
-            // A mainboard lists all of its headers, also those with nothing plugged in.
-            const bool isEmptyHeader = inputs.size() > 2 && readUnlessAsleep(input).value_or(0) == 0;
-            if (!isEmptyHeader) {
-                const QString stem = input.chopped(qsizetype(strlen("input")));
-                for (const auto& [suffix, file] : {std::pair{"Ac", "input"}, {"Mn", "min"}, {"Mx", "max"}}) {
-                    keys[fourCharCode('F' + QByteArray::number(count) + suffix)] = [path = stem + file] {
-                        return readUnlessAsleep(path);
-                    };
-                }
-                ++count;
-            }
-            keys[fanCountKey] = [count] { return count; };
+        const QStringList headers = entries(chip, "fan*_input");
+        inputs += headers;
+        // A mainboard lists all of its headers, also those with nothing plugged in.
+        std::ranges::copy_if(headers, std::back_inserter(fans),
+                             [&](const QString& input) { return headers.size() <= 2 || readUnlessAsleep(input) > 0; });
+    }
+    if (!inputs.isEmpty())
+        keys[fanCountKey] = [count = fans.size()] { return count; };
+    for (qsizetype index = 0; index < fans.size(); ++index) {
+        for (const auto& [suffix, attribute] : {std::pair{"Ac", "input"}, {"Mn", "min"}, {"Mx", "max"}}) {
+            const QString path = KernelFiles::sibling(fans[index], attribute);
+            keys[fourCharCode('F' + QByteArray::number(index) + suffix)] = [path] { return readUnlessAsleep(path); };
         }
     }
 }

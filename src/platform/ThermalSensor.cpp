@@ -6,6 +6,7 @@
 namespace pelorin {
 
 using KernelFiles::entries;
+using KernelFiles::sibling;
 using KernelFiles::text;
 
 namespace {
@@ -46,7 +47,7 @@ QList<Input> chipInputs(const QString& folder)
     const QString chip = text(folder + "/name");
     QList<Input> inputs;
     for (const QString& path : entries(folder, "temp*_input"))
-        inputs.append({chip, text(path.chopped(qsizetype(strlen("input"))) + "label"), path});
+        inputs.append({chip, text(sibling(path, "label")), path});
 
     // Where both exist, Tctl is Tdie with an offset for the fans.
     if (std::ranges::count(inputs, "Tdie", &Input::label) > 0)
@@ -128,6 +129,31 @@ std::optional<double> ThermalSensor::celsius() const
 {
     const auto value = readUnlessAsleep(path);
     return value ? std::optional(double(*value) / unitsPerDegree) : std::nullopt;
+}
+
+std::optional<ThermalState> thermalState(const QString& root)
+{
+    QList<qint64> margins;
+    const auto compare = [&](const QString& valuePath, const QString& limitPath) {
+        const auto value = KernelFiles::number(valuePath);
+        if (const auto limit = KernelFiles::number(limitPath); value && limit > 0)
+            margins.append((*limit - *value) / 1000);
+    };
+    for (const Input& input : allInputs(root)) {
+        if (isOnProcessor(input))
+            compare(input.path, sibling(input.path, "crit"));
+    }
+    for (const QString& zone : entries(root + "/sys/class/thermal", "thermal_zone*")) {
+        for (const QString& type : entries(zone, "trip_point_*_type")) {
+            if (text(type) == "critical")
+                compare(zone + "/temp", sibling(type, "temp"));
+        }
+    }
+    if (margins.isEmpty())
+        return std::nullopt;
+    using enum ThermalState;
+    const qint64 degrees = std::ranges::min(margins);
+    return degrees >= 15 ? nominal : degrees >= 8 ? fair : degrees >= 2 ? serious : critical;
 }
 
 std::optional<qint64> readUnlessAsleep(const QString& path)

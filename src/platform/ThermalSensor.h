@@ -20,6 +20,11 @@ struct ThermalSensor {
     double unitsPerDegree = 1000;
 };
 
+enum class ThermalState { nominal, fair, serious, critical };
+
+// How near the processor and the thermal zones are to their critical temperatures; absent when none names one.
+std::optional<ThermalState> thermalState(const QString& root);
+
 // Reading a value of a sleeping device, such as a laptop's second graphics chip, would wake it.
 std::optional<qint64> readUnlessAsleep(const QString& path);
 

@@ -7,6 +7,8 @@
 #include "diagnostics/views/TracerouteView.h"
 #include "network-status/NetworkMonitor.h"
 #include "network-status/views/NetworkMonitorView.h"
+#include "this-mac/views/AboutThisMacView.h"
+#include "this-mac/views/SecurityCheckView.h"
 
 namespace pelorin {
 
@@ -27,11 +29,11 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::lan: return new Page(tool);
 
-    case MacTool::device: return new Page(tool);
+    case MacTool::device: return new AboutThisMacView;
 
     case MacTool::location: return new Page(tool);
 
-    case MacTool::security: return new Page(tool);
+    case MacTool::security: return new SecurityCheckView;
 
     case MacTool::ping: return new PingView(query);
 

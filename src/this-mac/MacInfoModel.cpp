@@ -1,0 +1,204 @@
+#include "this-mac/MacInfoModel.h"
+
+#include "core/Json.h"
+#include "core/Strings.h"
+#include "platform/HostStatistics.h"
+#include "platform/MachineFacts.h"
+#include "platform/PowerState.h"
+#include "platform/PowerSupplies.h"
+#include "platform/ThermalSensor.h"
+#include "platform/WorkerPool.h"
+
+namespace pelorin {
+
+namespace {
+
+using Fact = std::optional<QString>;
+using Meter = MacInfoModel::Meter;
+using PowerSupplies::InternalBattery;
+
+QString memoryText(double bytes)
+{
+    return byteCountText(qint64(bytes), ByteCountStyle::memory);
+}
+
+QString fileText(qint64 bytes)
+{
+    return byteCountText(bytes, ByteCountStyle::file);
+}
+
+Fact firstOf(const QJsonValue& preferred, const Fact& fallback)
+{
+    return preferred.isString() ? preferred.toString() : fallback;
+}
+
+Fact uptimeText(std::optional<double> uptime)
+{
+    if (!uptime)
+        return std::nullopt;
+    const auto seconds = qint64(*uptime);
+    return QString("%1d %2h %3m").arg(seconds / 86400).arg(seconds % 86400 / 3600).arg(seconds % 3600 / 60);
+}
+
+Fact coresText(qsizetype processors, const MachineFacts& facts)
+{
+    if (processors == 0)
+        return std::nullopt;
+    const auto level = [&](const char* name, const char* kind) {
+        const auto count = facts.sysctlInt(name);
+        return count ? Fact(QString::number(*count) + ' ' + kind) : std::nullopt;
+    };
+    const QString split = joinPresent(
+        {level("hw.perflevel0.physicalcpu", "performance"), level("hw.perflevel1.physicalcpu", "efficiency")}, " + ");
+    return QString::number(processors) + (split.isEmpty() ? "" : " (" + split + ')');
+}
+
+QString graphicsText(const QByteArray& profile)
+{
+    QStringList names;
+    for (const QJsonValue entry : QJsonDocument::fromJson(profile)["SPDisplaysDataType"].toArray()) {
+        if (const Fact name = firstOf(entry["sppci_model"], jsonAs<QString>(entry["_name"])))
+            names.append(*name);
+    }
+    return names.join('\n');
+}
+
+Fact thermalText(std::optional<ThermalState> state)
+{
+    return state ? Fact(std::array{"Normal", "Fair", "Serious", "Critical"}[size_t(*state)]) : std::nullopt;
+}
+
+QList<InfoRow> screenRows(const QList<ScreenFacts>& screens)
+{
+    const auto sizeText = [](QSize size) { return QString("%1 × %2").arg(size.width()).arg(size.height()); };
+    QList<InfoRow> rows;
+    for (const ScreenFacts& screen : screens) {
+        // A panel of 59.95 Hz is known to its owner as one of 60.
+        const Fact rate = screen.refreshRate > 0 ? Fact(fixed(screen.refreshRate, 0) + " Hz") : std::nullopt;
+        rows.append({screen.name.isEmpty() ? "Display " + QString::number(rows.size() + 1) : screen.name,
+                     joinPresent({sizeText(screen.points) + " pt", sizeText(screen.points * screen.scale) + " px", rate},
+                                 " · ")});
+    }
+    return rows;
+}
+
+std::optional<Meter> powerSourceInfo(const std::optional<InternalBattery>& battery)
+{
+    if (!battery)
+        return std::nullopt;
+    const char* detail = battery->isCharging ? "Charging" : battery->isOnAdapter ? "On power adapter" : "On battery";
+    return Meter{double(battery->currentCapacity) / std::max(battery->maxCapacity, 1), detail, battery->isCharging};
+}
+
+QList<InfoRow> batteryRows(const std::optional<InternalBattery>& battery)
+{
+    if (!battery)
+        return {};
+    const int percent = battery->currentCapacity * 100 / std::max(battery->maxCapacity, 1);
+    return infoRows({
+        {"Charge", QString::number(percent) + (battery->isCharging ? "% · charging" : "%")},
+        {"Power source", battery->isOnAdapter ? "Power adapter" : "Battery"},
+        {"Condition", battery->health},
+    });
+}
+
+} // namespace
+
+// Made on a worker.
+struct MacInfoModel::Readings {
+    explicit Readings(const QString& root)
+    {
+        const MachineFacts facts(root);
+        const HostStatistics host(root);
+        const QJsonValue hardware = QJsonDocument::fromJson(facts.hardwareProfile())["SPHardwareDataType"][0];
+        model = jsonAs<QString>(hardware["machine_name"]);
+        identifier = firstOf(hardware["machine_model"], facts.sysctlString("hw.model"));
+        chip = firstOf(hardware["chip_type"], facts.sysctlString("machdep.cpu.brand_string"));
+        serialNumber = jsonAs<QString>(hardware["serial_number"]);
+        systemName = facts.systemName();
+        version = facts.systemNameAndVersion();
+        build = facts.sysctlString("kern.osversion");
+        uptime = uptimeText(facts.uptime());
+        computerName = facts.computerName();
+        cores = coresText(host.processorTicks().size(), facts);
+        graphics = graphicsText(facts.displaysProfile());
+        thermal = thermalText(thermalState(root));
+        memory = host.memory();
+        volume = facts.startupVolume();
+        battery = PowerSupplies::internalBattery(root);
+    }
+
+    QString systemName;
+    Fact model, identifier, chip, serialNumber, version, build, uptime, computerName, cores, graphics, thermal;
+    std::optional<MemoryStatistics> memory;
+    std::optional<MachineFacts::Volume> volume;
+    std::optional<InternalBattery> battery;
+};
+
+Task<> MacInfoModel::refresh()
+{
+    const RunToken token = m_run.start();
+    isLoading = true;
+    const Readings readings = co_await WorkerPool::shared().run([root = m_sources.root] { return Readings(root); });
+    if (token.isStale())
+        co_return;
+    publish(readings);
+    isLoading = false;
+}
+
+void MacInfoModel::publish(const Readings& read)
+{
+    Fact memoryDetail, installedMemory;
+    if (read.memory) {
+        const double used = read.memory->total - read.memory->available;
+        memoryDetail = memoryText(used) + " of " + memoryText(read.memory->total);
+        installedMemory = memoryText(read.memory->total) + " memory";
+        memory = Meter{std::clamp(used / read.memory->total, 0.0, 1.0), *memoryDetail};
+    }
+
+    QList<InfoRow> storageRows;
+    if (read.volume && read.volume->total > 0) {
+        const auto [total, available] = *read.volume;
+        storageRows = {{"Startup disk", fileText(total)}, {"Available", fileText(available)}};
+        storage = Meter{std::clamp(1 - double(available) / double(total), 0.0, 1.0),
+                        fileText(available) + " free of " + fileText(total)};
+    }
+
+    title = read.model.value_or("This Mac");
+    subtitle = joinPresent({read.chip, installedMemory, read.version}, " · ");
+    battery = powerSourceInfo(read.battery);
+
+    const QList<InfoRow> macRows = infoRows({
+        {"Model", read.model},
+        {"Identifier", read.identifier},
+        {"Chip", read.chip},
+        {"Serial number", m_sources.isDemo ? "C02DEMO00000" : read.serialNumber},
+    });
+    const QList<InfoRow> systemRows = infoRows({
+        {"Version", read.version},
+        {"Build", read.build},
+        {"Uptime", read.uptime},
+        {"Computer name", m_sources.isDemo ? "MacBook Pro" : read.computerName},
+    });
+    const QList<InfoRow> performanceRows = infoRows({
+        {"CPU cores", read.cores},
+        {"Graphics", read.graphics},
+        {"Memory", memoryDetail},
+        {"Thermal state", read.thermal},
+        {"Low Power Mode", PowerState::shared().isLowPowerMode ? "On" : "Off"},
+    });
+
+    using Kind = MacInfoSection::Kind;
+    QList<MacInfoSection> all{
+        {Kind::mac, "Mac", macRows},
+        {Kind::system, read.systemName, systemRows},
+        {Kind::performance, "Performance", performanceRows},
+        {Kind::storage, "Storage", storageRows},
+        {Kind::displays, "Displays", screenRows(m_sources.screens())},
+        {Kind::battery, "Battery", batteryRows(read.battery)},
+    };
+    all.removeIf([](const MacInfoSection& section) { return section.rows.isEmpty(); });
+    sections = all;
+}
+
+} // namespace pelorin

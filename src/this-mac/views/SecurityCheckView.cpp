@@ -1,0 +1,118 @@
+#include "this-mac/views/SecurityCheckView.h"
+
+#include "kit/Kit.h"
+#include "this-mac/views/PageProgress.h"
+
+#include <QGuiApplication>
+
+namespace pelorin {
+
+namespace {
+
+using Link = SecurityItem::Link;
+
+QString helpText(const Link& link)
+{
+    if (std::holds_alternative<QUrl>(link))
+        return "Read Debian's guide to turning this on";
+    return link == Link(DesktopTarget::firewallSettings) ? "Open System Settings → Network → Firewall"
+                                                         : "Open in System Settings";
+}
+
+void open(const Link& link)
+{
+    if (const auto* guide = std::get_if<QUrl>(&link))
+        DesktopApplications::openURL(*guide);
+    else
+        DesktopApplications::open(std::get<DesktopTarget>(link));
+}
+
+View StatusSymbol(std::optional<bool> ok)
+{
+    const auto status = [](const char* name, Tint tint, const char* label) {
+        return Symbol{name, 17, tint}.accessibilityLabel(label, QAccessible::Indicator);
+    };
+    if (!ok)
+        return status("questionmark.circle", Tint::secondary, "Undetermined");
+    return *ok ? status("checkmark.circle.fill", Tint::green, "On")
+               : status("exclamationmark.circle.fill", Tint::orange, "Off");
+}
+
+View SecurityRow(const SecurityItem& item)
+{
+    Row content{
+        Symbol{item.symbol, 16, Tint::secondary}.width(22),
+        Column{Text{item.title, Font::body.medium()}, Text{item.detail, Font::callout, Tint::secondary}}
+            .spacing(2)
+            .fillWidth(),
+        StatusSymbol(item.ok),
+    };
+    constexpr int chevronSize = 11;
+    if (!item.settingsURL)
+        return content.add(Symbol{"chevron.right", chevronSize, Tint::clear}).spacing(12).padding(16, 8);
+
+    const Link link = *item.settingsURL;
+    const View row = content.spacing(12).padding(16, 8).onTap([link] { open(link); }, {Tint::primary.opacity(0.05), 8});
+    const auto& hovering = static_cast<Pressable*>(row.widget())->isHovered;
+    content.add(Symbol{"chevron.right", chevronSize, [&hovering] { return hovering ? Tint::secondary : Tint::tertiary; }});
+    return row.help(helpText(link));
+}
+
+} // namespace
+
+SecurityCheckView::SecurityCheckView(const QString& root) : Page(MacTool::security), m_model(root)
+{
+    pageRefresh = {"Run Security Check Again", [this] { m_model.run(); }};
+    // Whoever comes back from the settings sees the change at once.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible())
+            m_model.run();
+    });
+
+    const auto results = [this] {
+        const QString footnote = "Read-only checks using " + m_model.systemName +
+                                 "'s own tools. Click a protection to change it in System Settings.";
+        return Column{summary(), protections(), Text{footnote, Font::caption, Tint::secondary}.padding(4, 0)}.spacing(16);
+    };
+    setBody(ToolPage(standardPageWidth, {When{[this] { return m_model.items.value().isEmpty(); },
+                                              [] { return PageProgress("Checking…"); }, results}}));
+}
+
+void SecurityCheckView::showEvent(QShowEvent*)
+{
+    m_model.run();
+}
+
+View SecurityCheckView::summary() const
+{
+    const auto allPassed = [this] { return m_model.passedCount() == m_model.items.value().size(); };
+    const auto count = [this] {
+        return QString("%1 of %2 protections on").arg(m_model.passedCount()).arg(m_model.items.value().size());
+    };
+    return Row{
+        Symbol{[=] { return allPassed() ? "checkmark.shield.fill" : "exclamationmark.shield.fill"; }, 44,
+               [=] { return allPassed() ? Tint::green : Tint::orange; }},
+        Column{
+            Text{[=] { return allPassed() ? "This Mac is well protected" : "Some protections are off"; },
+                 Font::title2.bold()},
+            Text{count, Font::body, Tint::secondary},
+        }
+            .spacing(4),
+        Spacer{},
+    }
+        .spacing(18)
+        .padding(22)
+        .glassCard();
+}
+
+View SecurityCheckView::protections() const
+{
+    const auto row = [this](const SecurityItem& item) {
+        const bool isLast = item == m_model.items.value().last();
+        return Column{SecurityRow(item), isLast ? View() : Divider{50}}.spacing(0).align(Align::fill);
+    };
+    return Card({"Protections", "shield.lefthalf.filled", Tint::purple},
+                {ForEach{[this] { return m_model.items.value(); }, row}.align(Align::fill)});
+}
+
+} // namespace pelorin
