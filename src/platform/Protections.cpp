@@ -102,8 +102,8 @@ State firewallState(const QString& root, const ActiveUnits& units)
         if (rules.isEmpty() || hasLine(rules, R"(^\s*include\b)"))
             return std::nullopt;
     }
-    const bool mayHaveRules =
-        !units || hasUfwEnabled || isActive(units, "iptables.service") || isActive(units, "netfilter-persistent.service");
+    const bool mayHaveRules = !units || hasUfwEnabled || isActive(units, "iptables.service") ||
+                              isActive(units, "netfilter-persistent.service");
     return mayHaveRules ? std::nullopt : State(false);
 }
 
@@ -114,7 +114,8 @@ State aptInstallsUpdates(const QString& root, const ActiveUnits& units)
 
     static const QRegularExpression readByApt(R"(/([\w-]+|[\w.-]+\.conf)$)");
     QString settings;
-    for (const QString& path : entries(root + "/etc/apt/apt.conf.d").filter(readByApt) << root + "/etc/apt/apt.conf") {
+    const QStringList parts = entries(root + "/etc/apt/apt.conf.d").filter(readByApt);
+    for (const QString& path : parts + QStringList{root + "/etc/apt/apt.conf"}) {
         const auto contents = readFile(path);
         if (!contents && QFileInfo(path).isFile())
             return std::nullopt;
@@ -145,8 +146,8 @@ Task<ActiveUnits> activeUnits()
 {
     const BusObject manager{QDBusConnection::SystemBus, "org.freedesktop.systemd1", "/org/freedesktop/systemd1",
                             "org.freedesktop.systemd1.Manager"};
-    const QStringList patterns{"apparmor.service",  "ufw.service",      "firewalld.service",
-                               "nftables.service",  "iptables.service", "netfilter-persistent.service",
+    const QStringList patterns{"apparmor.service",        "ufw.service",          "firewalld.service",
+                               "nftables.service",        "iptables.service",     "netfilter-persistent.service",
                                "apt-daily-upgrade.timer", "dnf*-automatic*.timer"};
     const QDBusMessage reply = co_await manager.call("ListUnitsByPatterns", {QStringList{"active"}, patterns});
     if (!isReply(reply) || reply.signature() != "a(ssssssouso)")

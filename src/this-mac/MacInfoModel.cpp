@@ -75,9 +75,10 @@ QList<InfoRow> screenRows(const QList<ScreenFacts>& screens)
     for (const ScreenFacts& screen : screens) {
         // A panel of 59.95 Hz is known to its owner as one of 60.
         const Fact rate = screen.refreshRate > 0 ? Fact(fixed(screen.refreshRate, 0) + " Hz") : std::nullopt;
-        rows.append({screen.name.isEmpty() ? "Display " + QString::number(rows.size() + 1) : screen.name,
-                     joinPresent({sizeText(screen.points) + " pt", sizeText(screen.points * screen.scale) + " px", rate},
-                                 " · ")});
+        rows.append(
+            {screen.name.isEmpty() ? "Display " + QString::number(rows.size() + 1) : screen.name,
+             joinPresent({sizeText(screen.points) + " pt", sizeText(screen.points * screen.scale) + " px", rate},
+                         " · ")});
     }
     return rows;
 }

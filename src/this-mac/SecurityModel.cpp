@@ -91,8 +91,8 @@ Task<> SecurityModel::run()
     const auto units = co_await Protections::activeUnits();
     if (token.isStale())
         co_return;
-    const QList<Check> checks =
-        co_await WorkerPool::shared().run([root = m_root, name = systemName, units] { return runChecks(root, name, units); });
+    const QList<Check> checks = co_await WorkerPool::shared().run(
+        [root = m_root, name = systemName, units] { return runChecks(root, name, units); });
     if (token.isStale())
         co_return;
 

@@ -60,7 +60,8 @@ View ComputerPicture(Value<bool> isPortable)
     return Canvas{paint}.size(84, 84);
 }
 
-View HeaderMeter(const QString& title, const QProperty<std::optional<Meter>>& field, std::function<Tint(const Meter&)> tint)
+View HeaderMeter(const QString& title, const QProperty<std::optional<Meter>>& field,
+                 std::function<Tint(const Meter&)> tint)
 {
     const auto meter = [&field] { return field.value().value_or(Meter()); };
     return MacMeter(

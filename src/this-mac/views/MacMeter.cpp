@@ -30,11 +30,13 @@ View MacMeter(const QString& title, Value<double> fraction, Value<QString> detai
     constexpr int side = ringDiameter + ringWidth + 1;
     const auto percent = [fraction] { return QString::number(rounded(fraction() * 100)); };
     const View ring = Overlay{
-        Canvas{[=](QPainter& painter, const QRectF& rect) { paintRing(painter, rect, fraction(), tint()); }}.size(side, side),
+        Canvas{[=](QPainter& painter, const QRectF& rect) { paintRing(painter, rect, fraction(), tint()); }}.size(side,
+                                                                                                                  side),
         Row{
             When{[symbol] { return !symbol().isEmpty(); }, [=] { return Symbol{symbol, 9, tint}; }},
             Text{[percent] { return percent() + '%'; }, Font{14}.semibold()}.lineLimit(1),
-        }.spacing(1),
+        }
+            .spacing(1),
     };
     return Column{
         ring,

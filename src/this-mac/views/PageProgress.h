@@ -9,7 +9,8 @@ namespace pelorin {
 // What a page shows until its first results have come.
 inline View PageProgress(const QString& label)
 {
-    const View indicator = Column{Spinner(28), Text{label, Font::body, Tint::secondary}}.spacing(12).align(Align::center);
+    const View indicator =
+        Column{Spinner(28), Text{label, Font::body, Tint::secondary}}.spacing(12).align(Align::center);
     return Overlay{indicator}.fillWidth().minHeight(300);
 }
 

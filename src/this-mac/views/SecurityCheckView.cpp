@@ -54,7 +54,8 @@ View SecurityRow(const SecurityItem& item)
     const Link link = *item.settingsURL;
     const View row = content.spacing(12).padding(16, 8).onTap([link] { open(link); }, {Tint::primary.opacity(0.05), 8});
     const auto& hovering = static_cast<Pressable*>(row.widget())->isHovered;
-    content.add(Symbol{"chevron.right", chevronSize, [&hovering] { return hovering ? Tint::secondary : Tint::tertiary; }});
+    content.add(
+        Symbol{"chevron.right", chevronSize, [&hovering] { return hovering ? Tint::secondary : Tint::tertiary; }});
     return row.help(helpText(link));
 }
 
@@ -72,7 +73,8 @@ SecurityCheckView::SecurityCheckView(const QString& root) : Page(MacTool::securi
     const auto results = [this] {
         const QString footnote = "Read-only checks using " + m_model.systemName +
                                  "'s own tools. Click a protection to change it in System Settings.";
-        return Column{summary(), protections(), Text{footnote, Font::caption, Tint::secondary}.padding(4, 0)}.spacing(16);
+        return Column{summary(), protections(), Text{footnote, Font::caption, Tint::secondary}.padding(4, 0)}.spacing(
+            16);
     };
     setBody(ToolPage(standardPageWidth, {When{[this] { return m_model.items.value().isEmpty(); },
                                               [] { return PageProgress("Checking…"); }, results}}));
