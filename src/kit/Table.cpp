@@ -192,7 +192,7 @@ private:
         QStringList lines;
         for (const int row : selectedRows()) {
             QStringList texts;
-            for (const TableCell& cell : table->rows()[row].cells)
+            for (const TableCell& cell : table->cells(row))
                 texts.append(cell.text);
             lines.append(texts.join('\t'));
         }

@@ -5,12 +5,21 @@
 
 namespace pelorin {
 
+const QList<TableCell>& TableModel::cells(int row) const
+{
+    if (!m_rows[row].makeCells)
+        return m_rows[row].cells;
+    if (!m_madeCells.contains(row))
+        m_madeCells[row] = m_rows[row].makeCells();
+    return m_madeCells[row];
+}
+
 const TableCell& TableModel::cell(const QModelIndex& index) const
 {
     static const TableCell blank;
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_rows[index.row()].cells.size())
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= cells(index.row()).size())
         return blank;
-    return m_rows[index.row()].cells[index.column()];
+    return cells(index.row())[index.column()];
 }
 
 void TableModel::setRows(QList<TableRow> rows)
@@ -22,6 +31,7 @@ void TableModel::setRows(QList<TableRow> rows)
     else if (after < before)
         beginRemoveRows({}, after, before - 1);
     m_rows = std::move(rows);
+    m_madeCells.clear();
     if (after > before)
         endInsertRows();
     else if (after < before)

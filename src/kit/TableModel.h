@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 
+#include <map>
+
 namespace pelorin {
 
 struct TableColumn {
@@ -43,6 +45,8 @@ struct TableRow {
     QList<TableCell> cells;
     int depth = 0;
     Disclosure disclosure = Disclosure::none;
+    // For long tables, in place of the cells: it is called when the row is first looked at.
+    std::function<QList<TableCell>()> makeCells;
 };
 
 class TableModel : public QAbstractTableModel {
@@ -53,6 +57,7 @@ public:
 
     const QList<TableColumn>& columns() const { return m_columns; }
     const QList<TableRow>& rows() const { return m_rows; }
+    const QList<TableCell>& cells(int row) const;
     const TableCell& cell(const QModelIndex&) const;
     // Changes the rows in place, so that scrolling is not disturbed.
     void setRows(QList<TableRow>);
@@ -68,6 +73,7 @@ public:
 private:
     QList<TableColumn> m_columns;
     QList<TableRow> m_rows;
+    mutable std::map<int, QList<TableCell>> m_madeCells;
 };
 
 } // namespace pelorin
