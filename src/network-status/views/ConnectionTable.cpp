@@ -116,8 +116,10 @@ QList<TableRow> connectionTableRows(const QList<ConnRow>& processes, const QSet<
     for (const ConnRow& process : processes) {
         const bool isExpanded = expanded.contains(process.id);
         rows.append({process.id, cells(process), 0, isExpanded ? Disclosure::expanded : Disclosure::collapsed});
-        for (const ConnRow& connection : isExpanded ? process.children : QList<ConnRow>())
-            rows.append({connection.id, cells(connection), 1});
+        for (qsizetype index = 0; isExpanded && index < process.children.size(); ++index) {
+            const auto makeCells = [connections = process.children, index] { return cells(connections[index]); };
+            rows.append({.id = process.children[index].id, .depth = 1, .makeCells = makeCells});
+        }
     }
     return rows;
 }
