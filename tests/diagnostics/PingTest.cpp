@@ -1,0 +1,137 @@
+#include "TestPath.h"
+#include "diagnostics/views/PingView.h"
+#include "support/Stage.h"
+
+namespace pelorin {
+
+namespace {
+
+using testing::IsSupersetOf;
+
+PingStatistics after(const QList<std::optional<double>>& echoes)
+{
+    PingStatistics statistics;
+    for (const auto& rtt : echoes)
+        statistics.record(rtt);
+    return statistics;
+}
+
+struct Ping : testing::Test {
+    bool pingUntil(int echoes)
+    {
+        return stepUntil(clock, [this] { return model->statistics->sent; }, echoes);
+    }
+
+    ManualClock clock;
+    std::optional<PingModel> model{std::in_place, clock};
+};
+
+} // namespace
+
+TEST(PingStatistics, JitterSpansALostEcho)
+{
+    EXPECT_EQ(after({}).loss(), 0);
+    EXPECT_EQ(after({10}).jitter(), std::nullopt);
+    EXPECT_EQ(after({10, std::nullopt}).last, std::nullopt);
+
+    const PingStatistics statistics = after({14.5, std::nullopt, 10.5});
+    EXPECT_EQ(statistics.jitter(), 4);
+    EXPECT_EQ(statistics.avgRTT(), 12.5);
+    EXPECT_EQ(statistics.loss(), 1.0 / 3);
+    EXPECT_EQ(statistics.rangeText(), "11 / 15 ms");
+}
+
+TEST(LatencyChart, GrowsAndThenSlidesWithTheNewestEchoes)
+{
+    const struct {
+        int echoes;
+        std::optional<double> rtt;
+        double left, right, top;
+        int points, rules;
+    } cases[] = {
+        {0, 1, 1, 60, 11.5, 0, 0},    {3, std::nullopt, 1, 60, 11.5, 0, 3}, {30, 4, 1, 60, 10, 30, 1},
+        {90, 100, 1, 90, 115, 90, 1}, {200, 4, 81, 200, 10, 120, 1},
+    };
+    for (const auto& [echoes, rtt, left, right, top, points, rules] : cases) {
+        SCOPED_TRACE(echoes);
+        const ChartData chart = latencyChart(after(QList<std::optional<double>>(echoes, rtt)));
+        EXPECT_EQ(std::pair(chart.x.lower, chart.x.upper), std::pair(left, right));
+        EXPECT_DOUBLE_EQ(chart.y.upper, top);
+        EXPECT_EQ(chart.series[0].points.size(), points);
+        EXPECT_EQ(chart.rules.size(), rules);
+    }
+}
+
+TEST_F(Ping, SeesTheLossThatMtrSees)
+{
+    // Probes that expire on the way are left out of the count.
+    const FirewallRule lossy("router2", "forward", "icmp type echo-request numgen inc mod 5 == 0 drop");
+    EXPECT_EQ(hopsSeenByMtr("203.0.113.10", 10).value(2), "203.0.113.10 20%");
+
+    model->start("server.test");
+    ASSERT_TRUE(pingUntil(10));
+    EXPECT_EQ(model->statistics->loss(), 0.2);
+}
+
+TEST_F(Ping, OnlyAnEchoReplyCounts)
+{
+    for (const auto& [host, replies] : {std::pair{" v6only.test\t", 2}, {"[2001:db8:2::10]", 2}, {"192.0.2.1", 0}}) {
+        model->start(host);
+        ASSERT_TRUE(pingUntil(2));
+        EXPECT_EQ(model->statistics->received, replies) << host;
+    }
+}
+
+TEST_F(Ping, EarlierRunsLeaveTheCurrentOneAlone)
+{
+    model->start("blackhole.test");
+    ASSERT_TRUE(waitUntil([&] { return model->target.value().has_value(); }));
+    model->start("missing.test");
+    model->start("router1.test");
+    model->start("server.test");
+
+    // This one's echo is lost later than the one that is still out, and it is left in the middle of the next.
+    std::optional<PingModel> witness(std::in_place);
+    witness->start("blackhole.test");
+    ASSERT_TRUE(waitUntil([&] { return witness->statistics->sent > 0; }));
+    witness.reset();
+
+    ASSERT_TRUE(pingUntil(3));
+    EXPECT_EQ(model->target.value()->host, "server.test");
+    EXPECT_EQ(model->statistics->received, 3);
+    EXPECT_EQ(model->error.value(), std::nullopt);
+    EXPECT_TRUE(model->running);
+
+    model->start(" ");
+    clock.advance(5);
+    EXPECT_EQ(model->statistics->sent, 3);
+    EXPECT_FALSE(model->running);
+}
+
+TEST(PingView, FailsRetriesAndKeepsItsFiguresAfterStop)
+{
+    ManualClock clock;
+    auto* page = new PingView(std::nullopt, clock);
+    Stage stage(page);
+    EXPECT_TRUE(stage.shows("Ping a host"));
+
+    stage.type("Host or IP address", "missing.test");
+    stage.press(Qt::Key_Return);
+    ASSERT_TRUE(stage.waitForText("Couldn't resolve “missing.test”."));
+
+    stage.type("Host or IP address", "server.test");
+    stage.click("Try Again");
+    ASSERT_TRUE(stage.waitForText("1/1 replies"));
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"server.test (203.0.113.10)", "1/1 replies", "0%", "Start"}));
+
+    stage.type("Host or IP address", "hang.stuck.test");
+    page->pageRefresh->action();
+    EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"Resolving…", "0/0 replies", "—", "Stop"}));
+
+    stage.close();
+    stage.show();
+    EXPECT_TRUE(stage.waitForText("Start"));
+}
+
+} // namespace pelorin

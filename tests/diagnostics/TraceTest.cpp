@@ -1,0 +1,150 @@
+#include "TestPath.h"
+#include "diagnostics/views/TracerouteView.h"
+#include "support/Stage.h"
+
+namespace pelorin {
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsSupersetOf;
+
+struct Trace : testing::Test {
+    bool traceUntil(int rounds)
+    {
+        return stepUntil(clock, [this] { return model.rounds.value(); }, rounds);
+    }
+
+    QStringList hops() const
+    {
+        QStringList lines;
+        for (const TraceHop& hop : model.hops.value())
+            lines.append(hop.address.value_or("???") + ' ' + lossText(hop.loss()));
+        return lines;
+    }
+
+    bool describes(int ttl)
+    {
+        return waitUntil([&] { return model.hops->value(ttl - 1).name.has_value(); });
+    }
+
+    ManualClock clock;
+    TraceModel model{clock};
+};
+
+} // namespace
+
+TEST_F(Trace, SeesTheHopsThatMtrSees)
+{
+    for (const QString host : {"203.0.113.10", "v6only.test", "router1.test"}) {
+        const QStringList expected = hopsSeenByMtr(host, 2);
+        model.start(host);
+        ASSERT_TRUE(traceUntil(2));
+        EXPECT_EQ(hops(), expected);
+        EXPECT_EQ(model.statusText(), QString("%1 hops · round 2").arg(expected.size()));
+    }
+}
+
+TEST_F(Trace, SeesASilentRouterAsMtrDoes)
+{
+    const FirewallRule silent("router2", "output", "icmp type time-exceeded drop");
+    model.start("server.test");
+    ASSERT_TRUE(traceUntil(2));
+    EXPECT_THAT(hops(), ElementsAre("192.168.77.1 0%", "??? 100%", "203.0.113.10 0%"));
+    EXPECT_EQ(hops(), hopsSeenByMtr("203.0.113.10", 2));
+}
+
+TEST_F(Trace, SeesLossAsMtrDoesAndNamesADestinationThatMovesUp)
+{
+    const FirewallRule lossy("router1", "prerouting", "ip ttl 3 icmp type echo-request numgen inc mod 5 == 0 drop");
+    model.start("server.test");
+    ASSERT_TRUE(describes(4));
+
+    ASSERT_TRUE(traceUntil(5));
+    EXPECT_THAT(hops(), ElementsAre("192.168.77.1 0%", "198.51.100.2 0%", "203.0.113.10 20%"));
+    EXPECT_EQ(model.hops->last().name, "server.test");
+    EXPECT_EQ(hops(), hopsSeenByMtr("203.0.113.10", 5));
+}
+
+TEST_F(Trace, EndsAtAnUnreachableReportButNotAtSilence)
+{
+    {
+        const FirewallRule refusing("router2", "prerouting", "icmp type echo-request reject");
+        model.start("server.test");
+        ASSERT_TRUE(traceUntil(1));
+        EXPECT_EQ(model.statusText(), "2 hops · round 1");
+    }
+    model.start("blackhole.test");
+    ASSERT_TRUE(traceUntil(1));
+    EXPECT_EQ(model.hops->size(), 30);
+    EXPECT_EQ(model.statusText(), "Destination not reached yet · round 1");
+}
+
+TEST_F(Trace, LooksUpAPublicAddressUntilItHasAnAnswer)
+{
+    const auto destination = [this] {
+        model.start("self-signed.test");
+        EXPECT_TRUE(traceUntil(1));
+        model.stop();
+        EXPECT_TRUE(describes(1) && describes(3));
+        EXPECT_EQ(HopDescription(model.hops->value(0)), (HopDescription{"router1.test", "Private network"}));
+        return HopDescription(model.hops->value(2));
+    };
+    const auto withoutService = [&] {
+        const ScopedSetting failing("endpoint.geolocation", "failing.test");
+        return destination();
+    };
+    const HopDescription known{"self-signed.test", "AS64500 Example Hosting", "🇳🇱"};
+    EXPECT_EQ(withoutService(), HopDescription{"self-signed.test"});
+    EXPECT_EQ(destination(), known);
+    EXPECT_EQ(withoutService(), known);
+}
+
+TEST_F(Trace, EarlierRunsLeaveTheCurrentOneAlone)
+{
+    std::optional<TraceModel> left(std::in_place);
+    for (TraceModel* each : {&model, &*left}) {
+        each->start("blackhole.test");
+        ASSERT_TRUE(waitUntil([&] { return each->target.value().has_value(); }));
+    }
+    left.reset();
+    model.start("missing.test");
+    model.start("router1.test");
+
+    // This one's first round ends after those that are still out.
+    TraceModel witness;
+    witness.start("blackhole.test");
+    ASSERT_TRUE(waitUntil([&] { return witness.rounds > 0; }));
+
+    EXPECT_THAT(hops(), ElementsAre("192.168.77.1 0%"));
+    EXPECT_EQ(model.statusText(), "1 hops · round 1");
+    EXPECT_TRUE(model.running);
+}
+
+TEST(TraceHop, KeepsItsFirstResponderAndTheFiguresOfAll)
+{
+    constexpr auto kind = NetProbe::EchoReply::Kind::timeExceeded;
+    TraceHop hop;
+    hop.record({{kind, "10.0.0.1", 8}});
+    hop.record({{kind, "10.0.0.2", 2}});
+    hop.record(std::nullopt);
+    EXPECT_EQ(hop.address, "10.0.0.1");
+    EXPECT_THAT((std::array{hop.last, hop.best, hop.average(), hop.worst}), ElementsAre(std::nullopt, 2, 5, 8));
+}
+
+TEST(TracerouteView, ShowsProgressAndThenTheHops)
+{
+    const FirewallRule silent("router2", "output", "icmp type time-exceeded drop");
+    ManualClock clock;
+    Stage stage(new TracerouteView("hang.stuck.test", clock));
+    EXPECT_TRUE(stage.shows("Tracing hang.stuck.test…"));
+
+    stage.type("Host or IP address", "server.test");
+    stage.press(Qt::Key_Return);
+    ASSERT_TRUE(stage.waitForText("AS64500 Example Hosting"));
+    ASSERT_TRUE(stage.waitForText("Private network"));
+    EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"server.test (203.0.113.10)", "3 hops · round 1", "router1.test",
+                                                      "192.168.77.1", "No reply", "100%"}));
+}
+
+} // namespace pelorin
