@@ -36,15 +36,28 @@ QList<qsizetype> wrap(QStringView text, int columns)
     return starts;
 }
 
-// Control characters would move the pen or reorder the row, so they are drawn as signs of one column.
-QString printable(QString text)
+enum class Content { text, binary };
+
+// Text that was cut in the middle of a character has a few replacement characters too.
+Content contentOf(const QString& text)
+{
+    const qsizetype replaced = text.count(QChar::ReplacementCharacter);
+    return replaced > 6 && replaced > text.size() / 10 ? Content::binary : Content::text;
+}
+
+// Control characters would move the pen or reorder the row, and the stray letters of binary data would have Qt search
+// every installed font. Both are drawn as dots.
+QString printable(QString text, Content content)
 {
     for (QChar& character : text) {
         const QChar::Category category = character.category();
+        const bool isControl = category == QChar::Other_Control || category == QChar::Separator_Line ||
+                               category == QChar::Separator_Paragraph || character.direction() == QChar::DirRLO;
+        const bool isStray = content == Content::binary && character.unicode() > 0xFF && character != u'⏎' &&
+                             character != QChar::ReplacementCharacter;
         if (character == '\t' || character == '\n')
             character = ' ';
-        else if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-                 category == QChar::Separator_Paragraph || character.direction() == QChar::DirRLO)
+        else if (isControl || isStray)
             character = u'·';
     }
     return text;
@@ -64,6 +77,7 @@ public:
     void setText(const QString& text)
     {
         m_text = text;
+        m_content = contentOf(text);
         m_columns = 0;
         setAccessibleName(text);
         select(0, 0);
@@ -91,7 +105,7 @@ private:
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         option.setTextDirection(Qt::LeftToRight);
-        layout.setText(printable(m_text.sliced(starts[row], starts[row + 1] - starts[row])));
+        layout.setText(printable(m_text.sliced(starts[row], starts[row + 1] - starts[row]), m_content));
         layout.setFont(font());
         layout.setTextOption(option);
         layout.beginLayout();
@@ -188,6 +202,7 @@ private:
     Font m_style;
     Tint m_tint;
     QString m_text;
+    Content m_content = Content::text;
     qsizetype m_anchor = 0;
     qsizetype m_cursor = 0;
     mutable int m_columns = 0;

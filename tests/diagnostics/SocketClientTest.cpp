@@ -157,6 +157,7 @@ TEST_F(SocketClient, ThePageSendsAndCanBeUsedDuringAFlood)
     EXPECT_EQ(stage.texts().count("48 69 0D 0A"), 2);
     EXPECT_FALSE(stage.shows("CRLF"));
 
+    stage.click("Hex");
     stage.type("Port", "19");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !stage.shows("→"); }));

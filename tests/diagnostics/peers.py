@@ -2,6 +2,7 @@
 
 import asyncio
 import os
+import random
 import socket
 import struct
 import sys
@@ -16,7 +17,7 @@ async def echo(reader, writer):
 
 
 async def flood(reader, writer):
-    noise = os.urandom(65536)
+    noise = random.Random(1).randbytes(65536)
     while True:
         writer.write(noise)
         await writer.drain()

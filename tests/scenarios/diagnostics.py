@@ -12,7 +12,8 @@ def connects_to(address):
 class Diagnostics(Scenario):
     def submit(self, text):
         key("ctrl+f")
-        type_text(text + "\n")
+        type_text(text)
+        key("Return")
 
     def test_pages_are_restarted_and_left_while_their_probes_are_out(self):
         app = self.launch("-startTool", "ping", "-q", "server.test")
@@ -41,7 +42,8 @@ class Diagnostics(Scenario):
         app.click("Connect")
         app.find("Connected.")
         app.click("Message")
-        type_text("stall <b>hello</b>\n")
+        type_text("stall <b>hello</b>")
+        key("Return")
         app.find("<b>hello</b>  (12 B)")
 
         app.click("Ping")
