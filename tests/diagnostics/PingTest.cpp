@@ -64,8 +64,9 @@ TEST(LatencyChart, GrowsAndThenSlidesWithTheNewestEchoes)
 
 TEST_F(Ping, SeesTheLossThatMtrSees)
 {
-    // Probes that expire on the way are left out of the count.
-    const FirewallRule lossy("router2", "forward", "icmp type echo-request numgen inc mod 5 == 0 drop");
+    // Only our echoes and mtr's probes of the third hop are counted, which makes the share exact.
+    const FirewallRule lossy("router1", "prerouting",
+                             "ip ttl { 3, 64 } icmp type echo-request numgen inc mod 5 == 0 drop");
     EXPECT_EQ(hopsSeenByMtr("203.0.113.10", 10).value(2), "203.0.113.10 20%");
 
     model->start("server.test");
