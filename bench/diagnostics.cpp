@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 #include "window/RootWindow.h"
 
+#include <QLineEdit>
 #include <QProcess>
 
 using namespace pelorin;
@@ -71,17 +72,24 @@ void measureFlood(const QWidget& window)
     Defaults::standard().set("socketHost", "203.0.113.20");
     Defaults::standard().set("socketPort", "19");
     openTool(MacTool::socket);
-    for (const bool isHex : {false, true}) {
-        Defaults::standard().set("socketHex", isHex);
+    for (const QByteArray kind : {"TCP as text", "TCP as hex", "UDP as text"}) {
+        Defaults::standard().set("socketUDP", kind.startsWith("UDP"));
+        Defaults::standard().set("socketHex", kind.endsWith("hex"));
         press(window, "Connect");
+        if (kind.startsWith("UDP")) {
+            runUntil([&] { return shown(window, "replies show up here."); });
+            static_cast<QLineEdit*>(shown(window, "Message"))->setText("go");
+            press(window, "Send");
+        }
         const StallMeter meter;
         const double cpu = cpuSeconds();
         runFor(seconds);
-        const QByteArray what = QByteArray("TCP / UDP Client flooded, as ") + (isHex ? "hex" : "text");
-        report(what + ", longest stall of the window", meter.longestMilliseconds(), "ms", "under 100");
-        report(what + ", processor", (cpuSeconds() - cpu) / seconds * 100, "%", "none");
+        report("Flood of " + kind + ", longest stall of the window", meter.longestMilliseconds(), "ms", "under 100");
+        report("Flood of " + kind + ", processor", (cpuSeconds() - cpu) / seconds * 100, "%", "none");
         press(window, "Disconnect");
     }
+    peers.closeWriteChannel();
+    peers.waitForFinished();
 }
 
 } // namespace

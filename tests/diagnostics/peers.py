@@ -1,6 +1,7 @@
 """Servers for the port scanner and the TCP/UDP client. They run until standard input ends."""
 
 import asyncio
+import itertools
 import os
 import random
 import socket
@@ -29,6 +30,18 @@ async def reset(reader, writer):
     writer.transport.abort()
 
 
+def flood_datagrams(sender):
+    _, peer = sender.recvfrom(1)
+    for number in itertools.count():
+        sender.sendto(b"datagram %d" % number, peer)
+
+
+def datagram_socket(port):
+    bound = socket.socket(type=socket.SOCK_DGRAM)
+    bound.bind((ADDRESS, port))
+    return bound
+
+
 class DatagramEcho(asyncio.DatagramProtocol):
     """Sends an empty datagram before each echo."""
 
@@ -45,8 +58,8 @@ async def main():
     loop.set_exception_handler(lambda *_: None)
     services = {7: echo, 19: flood, 22: reset, 47001: echo, 65535: echo}
     servers = [await asyncio.start_server(handler, ADDRESS, port) for port, handler in services.items()]
-    datagrams = socket.socket(type=socket.SOCK_DGRAM)
-    datagrams.bind((ADDRESS, 7))
+    loop.run_in_executor(None, flood_datagrams, datagram_socket(19))
+    datagrams = datagram_socket(7)
     await loop.create_datagram_endpoint(lambda: DatagramEcho(datagrams), sock=datagrams)
     print("ready", flush=True)
     await asyncio.to_thread(sys.stdin.read)

@@ -58,18 +58,34 @@ void SocketClientView::send()
 
 View SocketClientView::connectionBar()
 {
-    const auto isActive = [this] { return m_model.isActive(); };
-    const auto isInactive = [this] { return !m_model.isActive(); };
     return Row{
         Segmented(choices<bool>(udp, {{false, "TCP"}, {true, "UDP"}})),
         TextField{"Host", host},
         TextField{"Port", port}.onSubmit([this] { connectToHost(); }).width(80),
-        Button{"Disconnect", [this] { m_model.disconnect(); }}.minWidth(100).visible(isActive),
-        Button{"Connect", [this] { connectToHost(); }, prominent}.minWidth(100).visible(isInactive),
+        connectButton(),
     }
         .spacing(10)
         .padding(14)
         .glassCard();
+}
+
+// Two buttons that take turns, and hand the keyboard focus to each other.
+View SocketClientView::connectButton()
+{
+    const View open = Button{"Connect", [this] { connectToHost(); }, prominent}.minWidth(100);
+    const View close = Button{"Disconnect", [this] { m_model.disconnect(); }}.minWidth(100);
+    const Overlay both{open, close};
+    follow<bool>(
+        both.widget(), [this] { return m_model.isActive(); },
+        [=](bool isActive) {
+            QWidget* coming = (isActive ? close : open).widget();
+            QWidget* going = (isActive ? open : close).widget();
+            coming->show();
+            if (going->hasFocus())
+                coming->setFocus(Qt::TabFocusReason);
+            going->hide();
+        });
+    return both;
 }
 
 View SocketClientView::sessionCard()

@@ -15,6 +15,7 @@ private:
     void send();
 
     View connectionBar();
+    View connectButton();
     View sessionCard();
     View sendBar();
 
