@@ -122,6 +122,15 @@ Target resolve(const QString& host, Family preferred)
     return {name, numericHost(chosen), Socket::family(chosen) == AF_INET6, chosen};
 }
 
+QStringList resolveAddresses(const QString& host)
+{
+    QStringList addresses;
+    for (const QByteArray& address : Socket::resolve(host))
+        addresses.append(numericHost(address));
+    addresses.removeDuplicates();
+    return addresses;
+}
+
 QString numericHost(const QByteArray& socketAddress)
 {
     return Socket::name(socketAddress, NI_NUMERICHOST).value_or("");

@@ -3,6 +3,8 @@
 #include "platform/EchoSocket.h"
 #include "platform/Error.h"
 
+#include <QStringList>
+
 // Probes that block the calling thread: run them on a WorkerPool.
 namespace pelorin::NetProbe {
 
@@ -61,6 +63,8 @@ enum class Family { ipv4, ipv6 };
 
 // Throws ProbeError.
 Target resolve(const QString& host, Family preferred = Family::ipv4);
+// All of a host's addresses as text, in the resolver's order; empty on any failure.
+QStringList resolveAddresses(const QString& host);
 QString numericHost(const QByteArray& socketAddress);
 std::optional<QString> reverseName(const QString& host);
 quint16 checksum(QByteArrayView bytes);
