@@ -5,6 +5,10 @@
 #include "diagnostics/views/SocketClientView.h"
 #include "diagnostics/views/SubnetView.h"
 #include "diagnostics/views/TracerouteView.h"
+#include "lookups/views/DNSLookupView.h"
+#include "lookups/views/DomainView.h"
+#include "lookups/views/IPLookupView.h"
+#include "lookups/views/WhoisLookupView.h"
 #include "network-status/NetworkMonitor.h"
 #include "network-status/views/NetworkMonitorView.h"
 #include "this-mac/views/AboutThisMacView.h"
@@ -19,13 +23,13 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::network: return new NetworkMonitorView;
 
-    case MacTool::ip: return new Page(tool);
+    case MacTool::ip: return new IPLookupView(query);
 
-    case MacTool::domain: return new Page(tool);
+    case MacTool::domain: return new DomainView(query);
 
-    case MacTool::whois: return new Page(tool);
+    case MacTool::whois: return new WhoisLookupView(query);
 
-    case MacTool::dns: return new Page(tool);
+    case MacTool::dns: return new DNSLookupView(query);
 
     case MacTool::lan: return new Page(tool);
 

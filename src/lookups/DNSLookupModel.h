@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/Dns.h"
+#include "lookups/LookupModel.h"
+
+namespace pelorin {
+
+class DNSLookupModel : public LookupModel<QList<DnsRecord>> {
+public:
+    void lookUp() override;
+};
+
+} // namespace pelorin

@@ -1,0 +1,30 @@
+#include "lookups/DateText.h"
+
+#include "domain/RegistryDate.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace pelorin {
+
+QString longDateText(const QDateTime& date)
+{
+    static const QRegularExpression weekday(R"(\Adddd[,\s]*|,?\s*dddd)");
+    const QLocale locale;
+    return locale.toString(date.toLocalTime().date(), locale.dateFormat(QLocale::LongFormat).remove(weekday));
+}
+
+QString registryDateText(const QString& text, const QDateTime& now)
+{
+    const auto date = parseRegistryDate(text);
+    if (!date)
+        return text;
+    const int daysAhead = wholeDaysBetween(now, *date);
+    const int days = std::abs(daysAhead);
+    const QString amount = days < 60    ? QString::number(days) + " days"
+                           : days < 730 ? QString::number(days / 30) + " months"
+                                        : QString::number(days / 365) + " years";
+    return longDateText(*date) + " (" + (daysAhead >= 0 ? "in " + amount : amount + " ago") + ')';
+}
+
+} // namespace pelorin

@@ -1,0 +1,72 @@
+#include "lookups/views/DNSLookupView.h"
+
+#include "kit/Kit.h"
+#include "kit/Table.h"
+#include "lookups/views/DNSPropagationView.h"
+
+namespace pelorin {
+
+namespace {
+
+const Setting<bool> propagation{"dnsShowPropagation", false};
+
+View recordTable(const QList<DnsRecord>& records)
+{
+    QList<TableRow> rows;
+    for (const DnsRecord& record : records) {
+        rows.append({record.id.toString(),
+                     {{record.type, Tint::primary, Font::body.semibold()},
+                      {record.name, Tint::secondary},
+                      {QString::number(record.ttl) + 's', Tint::secondary},
+                      {record.data}}});
+    }
+    const auto copyValues = [records](const QStringList& ids) {
+        QStringList values;
+        for (const DnsRecord& record : records) {
+            if (ids.contains(record.id.toString()))
+                values.append(record.data);
+        }
+        copyToPasteboard(values.join('\n'));
+    };
+    return Table{{{"Type", 70}, {"Name", 180}, {"TTL", 70}, {.title = "Value", .lineLimit = 3}}, rows}
+        .plain()
+        .multipleSelection()
+        .onCopy(copyValues)
+        .rowMenu([=](const QStringList& ids) { return MenuItems{{"Copy Values", [=] { copyValues(ids); }}}; })
+        .minHeight(480)
+        .padding(8)
+        .glassCard();
+}
+
+} // namespace
+
+DNSLookupView::DNSLookupView(const std::optional<QString>& initialQuery) : LookupPage(MacTool::dns)
+{
+    const Placeholders placeholders{
+        .idle = {.symbol = "point.3.connected.trianglepath.dotted",
+                 .title = "Look up DNS records",
+                 .message = "A, AAAA, CNAME, MX, NS, TXT, SOA and CAA via encrypted DNS-over-HTTPS.",
+                 .tool = MacTool::dns,
+                 .examples = exampleDomains},
+        .loading = "Resolving…",
+        .failureTitle = "No records",
+    };
+    setSearch({domainPrompt, "Look Up DNS Again", m_model.query, [this] { m_model.lookUp(); }}, initialQuery);
+    setBody(ToolPage(widePageWidth,
+                     {outcome(m_model, placeholders, [this](const auto& records) { return result(records); })}));
+}
+
+View DNSLookupView::result(const QList<DnsRecord>& records)
+{
+    return Column{
+        Segmented(choices<bool>(propagation, {{false, "Records"}, {true, "Propagation"}}))
+            .accessibilityLabel("View", QAccessible::Grouping)
+            .width(260)
+            .aligned(Align::center),
+        When{[] { return propagation.value(); }, [this] { return new DNSPropagationView(m_model.query); },
+             [records] { return recordTable(records); }},
+    }
+        .spacing(16);
+}
+
+} // namespace pelorin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "lookups/DNSLookupModel.h"
+#include "lookups/views/LookupPage.h"
+
+namespace pelorin {
+
+class DNSLookupView : public LookupPage {
+public:
+    explicit DNSLookupView(const std::optional<QString>& initialQuery);
+
+private:
+    View result(const QList<DnsRecord>&);
+
+    DNSLookupModel m_model;
+};
+
+} // namespace pelorin
