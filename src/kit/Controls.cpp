@@ -89,12 +89,13 @@ View Selectable(View face, Value<bool> isSelected, Action select, double cornerR
     return button;
 }
 
-View Segmented(const QList<Choice>& choices)
+View Segmented(const QList<Choice>& choices, std::optional<int> width)
 {
     Row segments;
     for (const Choice& choice : choices)
-        segments.add(segment(choice));
-    return segments.spacing(0).padding(2).background(Tint::quaternary, 9);
+        segments.add(width ? segment(choice).fillWidth() : segment(choice));
+    const View control = segments.spacing(0).padding(2).background(Tint::quaternary, 9);
+    return width ? control.width(*width) : control;
 }
 
 View Picker(Value<QList<Choice>> choices)

@@ -28,7 +28,8 @@ QList<Choice> choices(Binding<T> selection, const QList<std::pair<T, Value<QStri
 // Makes any view one of several choices. The view itself shows whether it is selected.
 View Selectable(View face, Value<bool> isSelected, Action select, double cornerRadius);
 
-View Segmented(const QList<Choice>&);
+// Given a width, the segments share it equally.
+View Segmented(const QList<Choice>&, std::optional<int> width = std::nullopt);
 // A button that shows the selected choice and opens a menu of all of them.
 View Picker(Value<QList<Choice>>);
 
