@@ -43,6 +43,7 @@ TEST_F(DomainChecker, AHealthyDomainScores100WithEveryCardFilled)
                               "AS64500 Example Hosting", "ns1.example.com\nns2.example.com", "v=spf1 mx -all",
                               "Subdomains (4 live / 5)", "Not resolving"}));
     EXPECT_FALSE(stage.shows("Result"));
+    EXPECT_EQ(page->model().certSubject.value(), "example.com");
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "example.com");
     EXPECT_EQ(stage.findChild<QAbstractItemView*>()->height(), 5 * 26 + 34);
 

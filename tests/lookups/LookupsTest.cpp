@@ -134,7 +134,7 @@ TEST(Whois, AsksForTheApexAndKeepsTheRawRecordOpenAcrossLookups)
     EXPECT_TRUE(stage.shows("Look up a domain"));
 
     search(stage, domainPrompt, "https://WWW.Example.com/x");
-    ASSERT_TRUE(stage.waitForText("EXAMPLE.COM"));
+    ASSERT_TRUE(stage.waitForText("2336799_DOMAIN_COM"));
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "www.example.com");
     EXPECT_FALSE(stage.texts().filter(" (in 13 months)").isEmpty());
     EXPECT_TRUE(stage.texts().filter("Name Server: ").isEmpty());

@@ -28,7 +28,7 @@ View recordTable(const QList<DnsRecord>& records)
         }
         copyToPasteboard(values.join('\n'));
     };
-    return Table{{{"Type", 70}, {"Name", 180}, {"TTL", 70}, {.title = "Value", .lineLimit = 3}}, rows}
+    return Table{{{"Type", 78}, {"Name", 180}, {"TTL", 86}, {.title = "Value", .lineLimit = 3}}, rows}
         .plain()
         .multipleSelection()
         .onCopy(copyValues)
@@ -59,9 +59,8 @@ DNSLookupView::DNSLookupView(const std::optional<QString>& initialQuery) : Looku
 View DNSLookupView::result(const QList<DnsRecord>& records)
 {
     return Column{
-        Segmented(choices<bool>(propagation, {{false, "Records"}, {true, "Propagation"}}))
+        Segmented(choices<bool>(propagation, {{false, "Records"}, {true, "Propagation"}}), 260)
             .accessibilityLabel("View", QAccessible::Grouping)
-            .width(260)
             .aligned(Align::center),
         When{[] { return propagation.value(); }, [this] { return new DNSPropagationView(m_model.query); },
              [records] { return recordTable(records); }},

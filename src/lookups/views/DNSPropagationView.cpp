@@ -28,6 +28,19 @@ View statusIcon(const Answer& answer, const QStringList& consensus)
     Q_UNREACHABLE();
 }
 
+View answerView(const Answer& answer, const QString& recordType)
+{
+    const QString text = answer.text(recordType);
+    if (answer.kind != Kind::values)
+        return Text{text, Font::body.monospaced(), Tint::secondary}.fillWidth();
+    Row row{Text{text, Font::body.monospaced()}.lineLimit(4).fillWidth().copyOnClick(text)};
+    if (answer.ttl) {
+        Text ttl{QString("TTL %1s").arg(*answer.ttl), Font::caption, Tint::secondary};
+        row.add(ttl.lineLimit(1).help("Seconds this resolver keeps the answer before asking again"));
+    }
+    return row.spacing(12);
+}
+
 MenuItems copyMenu(const QStringList& values)
 {
     if (values.isEmpty())
@@ -89,25 +102,10 @@ View DNSPropagationView::resolverRow(const DNSPropagation::Resolver& resolver, c
         Text{resolver.name, Font::body.semibold()}.lineLimit(1),
         Text{resolver.detail, Font::caption, Tint::secondary}.lineLimit(1),
     };
-    Text text{[&answer] { return answer.value().text(type.value()); }, Font::body.monospaced(),
-              [&answer] { return answer.value().kind == Kind::values ? Tint::primary : Tint::secondary; }};
-    const Switch ttl{
-        [&answer] { return answer.value().ttl; },
-        [](std::optional<qint64> seconds) {
-            if (!seconds)
-                return View();
-            return Text{QString("TTL %1s").arg(*seconds), Font::caption, Tint::secondary}.lineLimit(1).help(
-                "Seconds this resolver keeps the answer before asking again");
-        }};
-    return Row{
-        icon.width(18),
-        name.spacing(1).width(150),
-        text.lineLimit(4).fillWidth().copyOnClick([&answer] { return answer.value().values.join('\n'); }),
-        ttl,
-    }
-        .spacing(12)
-        .padding(16, 10)
-        .contextMenu([&answer] { return copyMenu(answer.value().values); });
+    const Switch reply{[&answer] { return std::pair(answer.value(), type.value()); },
+                       [](const auto& shown) { return answerView(shown.first, shown.second); }};
+    return Row{icon.width(18), name.spacing(1).width(150), reply}.spacing(12).padding(16, 10).contextMenu(
+        [&answer] { return copyMenu(answer.value().values); });
 }
 
 } // namespace pelorin

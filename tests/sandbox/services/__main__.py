@@ -16,6 +16,7 @@ async def main():
             importlib.import_module("services." + module.name)
 
     context = tls.server_context(*tls.issue("sites", services.sites))
+    context.sni_callback = lambda connection, name, _: setattr(connection, "context", tls.dedicated.get(name, context))
     servers = [
         await asyncio.start_server(web.serve, services.WEB_ADDRESSES, 80, backlog=4096),
         await asyncio.start_server(web.serve, services.WEB_ADDRESSES, 443, backlog=4096, ssl=context),

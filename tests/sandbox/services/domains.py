@@ -25,6 +25,8 @@ address("mail.example.com", "203.0.113.11")
 address("api.eu.example.com", "203.0.113.12")
 record("cdn.example.com", "CNAME", "edge.cdn.test.")
 
+tls.dedicated["example.com"] = tls.server_context(*tls.issue("example", ["example.com"]))
+
 released = asyncio.Event()
 
 

@@ -7,6 +7,9 @@ import subprocess
 
 FOLDER = pathlib.Path(os.environ["PELORIN_SANDBOX"]) / "tls"
 
+# Host name: the context of a site that has a certificate of its own.
+dedicated = {}
+
 
 def _make(name, subject, days, *options):
     certificate, key = FOLDER / f"{name}.pem", FOLDER / f"{name}.key"
