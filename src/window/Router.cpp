@@ -12,6 +12,7 @@
 #include "network-status/NetworkMonitor.h"
 #include "network-status/views/NetworkMonitorView.h"
 #include "this-mac/views/AboutThisMacView.h"
+#include "this-mac/views/MyLocationView.h"
 #include "this-mac/views/SecurityCheckView.h"
 
 namespace pelorin {
@@ -35,7 +36,7 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::device: return new AboutThisMacView;
 
-    case MacTool::location: return new Page(tool);
+    case MacTool::location: return new MyLocationView;
 
     case MacTool::security: return new SecurityCheckView;
 

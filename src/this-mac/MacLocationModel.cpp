@@ -1,0 +1,116 @@
+#include "this-mac/MacLocationModel.h"
+
+#include "core/Endpoint.h"
+#include "core/SharedSuite.h"
+#include "core/Strings.h"
+
+#include <QLocale>
+
+namespace pelorin {
+
+namespace {
+
+constexpr double secondsForFix = 15;
+constexpr Location demoLocation{37.422, -122.0841};
+
+} // namespace
+
+MacLocationModel::MacLocationModel(Clock& clock, Geocoder& geocoder, std::function<void()> onAuthorized)
+    : m_clock(clock),
+      m_geocoder(geocoder),
+      m_onAuthorized(std::move(onAuthorized)),
+      manager({.didChangeAuthorization = [this](AuthorizationStatus value) { didChangeAuthorization(value); },
+               .didUpdateLocation = [this](Location fix) { didUpdateLocation(fix); },
+               .didFail = [this] { didFail(); }})
+{
+}
+
+void MacLocationModel::request()
+{
+    error = std::nullopt;
+    if (isDemoMode())
+        location = demoLocation;
+    else if (LocationManager::authorizationStatus() == AuthorizationStatus::authorizedAlways)
+        startFix();
+    else // The time-out starts with the permission, which the user may take a while to give.
+        manager.startUpdatingLocation();
+}
+
+void MacLocationModel::startFix()
+{
+    if (isLoading)
+        return;
+    isLoading = true;
+    error = std::nullopt;
+    manager.startUpdatingLocation();
+    m_clock.after(secondsForFix, currentAttempt.start(), [this] {
+        endFix();
+        if (!location.value())
+            error = "Couldn't get a location fix. Make sure Wi-Fi is on and Location Services are allowed for Pelorin "
+                    "in System Settings → Privacy & Security.";
+    });
+}
+
+void MacLocationModel::endFix()
+{
+    manager.stopUpdatingLocation();
+    currentAttempt.stop();
+    isLoading = false;
+}
+
+void MacLocationModel::didChangeAuthorization(AuthorizationStatus value)
+{
+    status = value;
+    if (value == AuthorizationStatus::authorizedAlways) {
+        m_onAuthorized();
+        return startFix();
+    }
+    endFix();
+    error = "Location access is off for Pelorin. Turn it on in System Settings → Privacy & Security → Location "
+            "Services.";
+}
+
+Task<> MacLocationModel::didUpdateLocation(Location fix)
+{
+    endFix();
+    location = fix;
+    const RunToken token = m_lookup.start();
+    const auto address = co_await m_geocoder.reverseGeocodeLocation(fix, token);
+    if (!token.isStale())
+        placemark = address;
+}
+
+void MacLocationModel::didFail()
+{
+    endFix();
+    error = "Couldn't get a location fix. Make sure Wi-Fi is on: Macs locate themselves using nearby networks.";
+}
+
+QList<InfoRow> locationRows(const Location& location, const std::optional<Placemark>& placemark)
+{
+    const Placemark address = placemark.value_or(Placemark());
+    return infoRows({
+        {"Latitude", fixed(location.latitude, 5)},
+        {"Longitude", fixed(location.longitude, 5)},
+        {"Accuracy", "±" + fixed(std::trunc(location.horizontalAccuracy), 0) + " m"},
+        {"Address", joinPresent({address.subThoroughfare, address.thoroughfare}, " ")},
+        {"City", address.locality},
+        {"Region", address.administrativeArea},
+        {"Postal code", address.postalCode},
+        {"Country", address.country},
+    });
+}
+
+QString coordinatesText(const Location& location)
+{
+    return fixed(location.latitude, 5) + ", " + fixed(location.longitude, 5);
+}
+
+QUrl mapsURL(const Location& location)
+{
+    const auto exact = [](double degrees) { return QString::number(degrees, 'f', QLocale::FloatingPointShortest); };
+    return {"https://" + host(Endpoint::mapLinks) + "/?ll=" + exact(location.latitude) + ',' +
+            exact(location.longitude)};
+}
+
+} // namespace pelorin

@@ -1,0 +1,148 @@
+#include "platform/Bus.h"
+#include "support/ManualClock.h"
+#include "support/Stage.h"
+#include "this-mac/views/MyLocationView.h"
+
+#include <QClipboard>
+
+namespace pelorin {
+
+namespace {
+
+const QString berlin = "52.516275 13.377704 65.9";
+const QString accessOff =
+    "Location access is off for Pelorin. Turn it on in System Settings → Privacy & Security → Location Services.";
+
+class GeoClue {
+public:
+    explicit GeoClue(const QString& behaviour) : m_service("geoclue " + behaviour) { EXPECT_TRUE(hears("ready")); }
+
+    // Whether the calls so far come to end with these.
+    bool hears(const QString& calls)
+    {
+        return waitUntil([&] { return (m_calls += m_service.process.readAll()).simplified().endsWith(calls); });
+    }
+
+private:
+    Background m_service;
+    QString m_calls;
+};
+
+qsizetype geocoderRequests()
+{
+    return shell("curl -s lab.test/requests/nominatim.openstreetmap.org").count("/reverse");
+}
+
+class MyLocation : public testing::Test {
+protected:
+    ~MyLocation() override { Defaults::standard().remove("locationAuthorized"); }
+
+    Stage& open()
+    {
+        stage.reset();
+        page = new MyLocationView(clock, geocoder);
+        return stage.emplace(page);
+    }
+
+    ManualClock clock;
+    Geocoder geocoder{clock};
+    std::optional<Stage> stage;
+    MyLocationView* page = nullptr;
+};
+
+TEST_F(MyLocation, LocatesOnlyOnceTheUserHasAskedAndFromThenOnAtOnce)
+{
+    GeoClue service(berlin);
+    EXPECT_TRUE(open().shows("Where is this Mac?"));
+    page->pageRefresh->action();
+    // Whatever was sent before this has arrived when it is answered.
+    wait(BusObject{QDBusConnection::SystemBus, "org.freedesktop.GeoClue2", "/", "org.freedesktop.DBus.Peer"}.call(
+        "Ping"));
+    EXPECT_TRUE(service.hears("ready"));
+
+    stage->click("Show My Location");
+    ASSERT_TRUE(stage->waitForText("1 Pariser Platz"));
+    EXPECT_THAT(stage->texts(), testing::IsSupersetOf<QString>({"52.51628", "13.37770", "±65 m", "Berlin", "10117",
+                                                                "Germany", "Address © OpenStreetMap contributors"}));
+    EXPECT_TRUE(service.hears("ready CreateClient Start DeleteClient"));
+    stage->click("Copy Coordinates");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "52.51628, 13.37770");
+
+    const qsizetype requests = geocoderRequests();
+    EXPECT_TRUE(open().waitForText("1 Pariser Platz"));
+    EXPECT_EQ(geocoderRequests(), requests);
+}
+
+TEST_F(MyLocation, SaysWhyThereIsNoLocationAndRecovers)
+{
+    open().click("Show My Location");
+    ASSERT_TRUE(stage->waitForText(accessOff));
+    EXPECT_FALSE(stage->shows("Open Privacy Settings")) << "There is no service to set up";
+
+    const std::pair<QString, QString> steps[] = {
+        {"denied", "Open Privacy Settings"},
+        {"broken", "Couldn't get a location fix. Make sure Wi-Fi is on: Macs locate themselves using nearby networks."},
+        {berlin, "1 Pariser Platz"},
+    };
+    for (const auto& [behaviour, text] : steps) {
+        const GeoClue service(behaviour);
+        page->pageRefresh->action();
+        EXPECT_TRUE(stage->waitForText(text)) << behaviour;
+    }
+
+    const GeoClue service("denied");
+    EXPECT_TRUE(open().waitForText(accessOff));
+    EXPECT_TRUE(open().shows("Where is this Mac?")) << "A withdrawn permission is forgotten";
+}
+
+TEST_F(MyLocation, GivesUpFifteenSecondsAfterTheFirstRequest)
+{
+    GeoClue service("silent");
+    open().click("Show My Location");
+    ASSERT_TRUE(stage->waitForText("Finding your location…"));
+    clock.advance(14);
+    page->pageRefresh->action();
+    EXPECT_TRUE(stage->shows("Finding your location…"));
+    clock.advance(1);
+    EXPECT_TRUE(
+        stage->waitForText("Couldn't get a location fix. Make sure Wi-Fi is on and Location Services are allowed "
+                           "for Pelorin in System Settings → Privacy & Security."));
+    EXPECT_TRUE(service.hears("ready CreateClient Start DeleteClient"));
+
+    page->pageRefresh->action();
+    EXPECT_TRUE(service.hears("Start"));
+    stage.reset();
+    EXPECT_TRUE(service.hears("DeleteClient")) << "Leaving the page stops locating";
+}
+
+TEST_F(MyLocation, AsksTheGeocoderOnceASecondAndShowsWhatItKnows)
+{
+    const auto rows = [&](Location location) {
+        auto lookup = geocoder.reverseGeocodeLocation(location, {});
+        clock.advance(1);
+        QStringList texts;
+        for (const InfoRow& row : locationRows(location, wait(std::move(lookup))).sliced(3))
+            texts.append(row.title + '=' + row.value);
+        return texts.join(' ');
+    };
+    EXPECT_EQ(rows({47.5, 11}), "Address=Seeweg City=Grainau Country=Germany");
+    EXPECT_EQ(rows({0, 0}), "");
+    EXPECT_EQ(rows({90, 0}), "");
+
+    const qsizetype requests = geocoderRequests();
+    wait(geocoder.reverseGeocodeLocation({1, 1}, {}));
+    auto second = geocoder.reverseGeocodeLocation({2, 2}, {});
+    EXPECT_EQ(geocoderRequests(), requests + 1);
+    clock.advance(1);
+    wait(std::move(second));
+    EXPECT_EQ(geocoderRequests(), requests + 2);
+}
+
+TEST(MapsLink, HasTheExactCoordinates)
+{
+    EXPECT_EQ(mapsURL({37.422, -0.00001234}).toString(), "https://maps.apple.com/?ll=37.422,-0.00001234");
+}
+
+} // namespace
+
+} // namespace pelorin
