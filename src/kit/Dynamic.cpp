@@ -26,6 +26,16 @@ void DynamicStack::show(Box& box, const QList<QWidget*>& children)
         if (child)
             stack.insert(index++, child);
     }
+
+    // Assistive technology reads the children in their stacking order.
+    QList<QWidget*> stacked = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    stacked.removeIf([&](QWidget* child) { return !kept.contains(child); });
+    if (!std::ranges::equal(stacked, children)) {
+        for (QWidget* child : children) {
+            if (child)
+                child->raise();
+        }
+    }
 }
 
 When::When(Value<bool> condition, ViewBuilder then, ViewBuilder otherwise)
