@@ -1,6 +1,5 @@
 #include "platform/HostStatistics.h"
 
-#include "platform/Files.h"
 #include "platform/KernelFiles.h"
 
 namespace pelorin {
@@ -24,7 +23,7 @@ HostStatistics::HostStatistics(const QString& root)
 
 QByteArray HostStatistics::read(const char* name) const
 {
-    return readFile(m_proc + name).value_or("");
+    return KernelFiles::contents(m_proc + name);
 }
 
 QList<ProcessorTicks> HostStatistics::processorTicks() const

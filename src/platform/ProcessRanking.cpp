@@ -1,9 +1,7 @@
 #include "platform/ProcessRanking.h"
 
 #include "platform/Clock.h"
-#include "platform/Files.h"
-
-#include <QDirIterator>
+#include "platform/KernelFiles.h"
 
 #include <thread>
 #include <unistd.h>
@@ -33,8 +31,8 @@ void ProcessRanking::sample()
     const double now = monotonicSeconds();
     const double elapsedTicks = (now - m_sampledAt.value_or(0)) * double(sysconf(_SC_CLK_TCK));
     QHash<int, Process> processes;
-    for (QDirIterator entries(m_proc, QDir::Dirs); entries.hasNext();) {
-        auto process = readProcess(entries.nextFileInfo().fileName().toInt());
+    for (const QString& folder : KernelFiles::entries(m_proc, "[1-9]*")) {
+        auto process = readProcess(folder.section('/', -1).toInt());
         if (!process)
             continue;
         // An identifier may have passed to a new process.
@@ -49,10 +47,8 @@ void ProcessRanking::sample()
 
 std::optional<ProcessRanking::Process> ProcessRanking::readProcess(int pid) const
 {
-    if (pid <= 0)
-        return std::nullopt;
     // The name may hold parentheses of its own; nothing after it does.
-    const QByteArray stat = readFile(m_proc + QString::number(pid) + "/stat").value_or("");
+    const QByteArray stat = KernelFiles::contents(m_proc + QString::number(pid) + "/stat");
     const qsizetype nameStart = stat.indexOf('(') + 1;
     const qsizetype nameEnd = stat.lastIndexOf(')');
     enum Field { userTicks = 11, systemTicks = 12, startTime = 19, residentPages = 21 };
@@ -80,7 +76,7 @@ QString ProcessRanking::fullName(const Process& process) const
 {
     QByteArray bytes = process.name;
     if (bytes.size() == kernelNameLength) {
-        const QByteArray program = readFile(m_proc + QString::number(process.pid) + "/cmdline").value_or("").data();
+        const QByteArray program = KernelFiles::contents(m_proc + QString::number(process.pid) + "/cmdline").data();
         const QByteArray uncut = program.mid(program.lastIndexOf('/') + 1, NAME_MAX);
         if (uncut.startsWith(bytes))
             bytes = uncut;

@@ -159,6 +159,7 @@ Task<ActiveUnits> activeUnits()
         units.beginStructure();
         units >> names.emplaceBack();
     }
+    units.endArray();
     co_return names;
 }
 

@@ -16,13 +16,14 @@ View LoadSection(const SystemMonitor& sys)
             PanelNote([&] { return QString::number(sys.coreCount) + " cores"; }),
         }
             .align(Align::baseline);
-    return Section("CPU", {
-                              headline,
-                              StackedBar({{sys.cpuSystem, Tint::red}, {sys.cpuUser, Tint::blue}}),
-                              Legend(Tint::red, "System", [&] { return percentText(sys.cpuSystem); }),
-                              Legend(Tint::blue, "User", [&] { return percentText(sys.cpuUser); }),
-                              Legend(remainderTint(), "Idle", [&] { return percentText(1 - sys.cpuTotal); }),
-                          });
+    return Section{
+        "CPU",
+        headline,
+        StackedBar({{sys.cpuSystem, Tint::red}, {sys.cpuUser, Tint::blue}}),
+        Legend(Tint::red, "System", [&] { return percentText(sys.cpuSystem); }),
+        Legend(Tint::blue, "User", [&] { return percentText(sys.cpuUser); }),
+        Legend(remainderTint(), "Idle", [&] { return percentText(1 - sys.cpuTotal); }),
+    };
 }
 
 View HistorySection(const SystemMonitor& sys)
@@ -35,11 +36,11 @@ View HistorySection(const SystemMonitor& sys)
             figures.append(fixed(load, 2));
         return figures.join("  ");
     };
-    return Section("HISTORY",
-                   {
-                       graph.height(64).padding(6).glassCard(10),
-                       PanelRow("Load average", loadText).visible([&] { return sys.loadAverage.value().size() == 3; }),
-                   });
+    return Section{
+        "HISTORY",
+        graph.height(64).padding(6).glassCard(10),
+        PanelRow("Load average", loadText).visible([&] { return sys.loadAverage.value().size() == 3; }),
+    };
 }
 
 } // namespace
@@ -49,7 +50,7 @@ View CPUPanel(SystemMonitor& sys)
     const View panel = SystemPanel({
         LoadSection(sys),
         HistorySection(sys),
-        Section("PROCESSES", {ProcessRows(sys.topCPU, [](double percent) { return fixed(percent, 1) + '%'; })}),
+        Section{"PROCESSES", ProcessRows(sys.topCPU, [](double percent) { return fixed(percent, 1) + '%'; })},
     });
     return WhileShown([&] { sys.panelOpened(); }, [&] { sys.panelClosed(); }, panel);
 }

@@ -33,16 +33,16 @@ PressureLevel pressureLevel(int pressure)
 View PressureSection(const SystemMonitor& sys)
 {
     const auto title = [&] { return "Pressure · " + pressureLevel(sys.pressure).word; };
-    return Section("PRESSURE",
-                   {
-                       StackedBar({{sys.pressurePercent, [&] { return pressureLevel(sys.pressure).color; }}}),
-                       PanelRow(
-                           title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold()),
-                       PanelRow("App memory", bytes(sys.memApp)),
-                       PanelRow("Wired", bytes(sys.memWired)),
-                       PanelRow("Compressed", bytes(sys.memCompressed)),
-                       PanelRow("Cached files", bytes(sys.memCached)),
-                   });
+    return Section{
+        "PRESSURE",
+        StackedBar({{sys.pressurePercent, [&] { return pressureLevel(sys.pressure).color; }}}),
+        PanelRow(
+            title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold()),
+        PanelRow("App memory", bytes(sys.memApp)),
+        PanelRow("Wired", bytes(sys.memWired)),
+        PanelRow("Compressed", bytes(sys.memCompressed)),
+        PanelRow("Cached files", bytes(sys.memCached)),
+    };
 }
 
 View DivisionSection(const SystemMonitor& sys)
@@ -50,14 +50,15 @@ View DivisionSection(const SystemMonitor& sys)
     const auto share = [&sys](const QProperty<double>& amount, Tint color) {
         return BarSegment{[&sys, &amount] { return amount / std::max(sys.memTotal.value(), 1.0); }, color};
     };
-    return Section("MEMORY", {
-                                 StackedBar({share(sys.memWired, Tint::cyan), share(sys.memApp, Tint::red),
-                                             share(sys.memCompressed, Tint::purple)}),
-                                 Legend(Tint::cyan, "Wired", bytes(sys.memWired)),
-                                 Legend(Tint::red, "App", bytes(sys.memApp)),
-                                 Legend(Tint::purple, "Compressed", bytes(sys.memCompressed)),
-                                 Legend(remainderTint(), "Free", [&] { return byteText(sys.memFree()); }),
-                             });
+    return Section{
+        "MEMORY",
+        StackedBar(
+            {share(sys.memWired, Tint::cyan), share(sys.memApp, Tint::red), share(sys.memCompressed, Tint::purple)}),
+        Legend(Tint::cyan, "Wired", bytes(sys.memWired)),
+        Legend(Tint::red, "App", bytes(sys.memApp)),
+        Legend(Tint::purple, "Compressed", bytes(sys.memCompressed)),
+        Legend(remainderTint(), "Free", [&] { return byteText(sys.memFree()); }),
+    };
 }
 
 View SwapSection(const SystemMonitor& sys)
@@ -66,15 +67,16 @@ View SwapSection(const SystemMonitor& sys)
     const auto text = [&] {
         return sys.swapTotal > 0 ? byteText(sys.swapUsed) + " of " + byteText(sys.swapTotal) : "Not in use";
     };
-    return Section("SWAP", {StackedBar({{share, Tint::cyan}}), PanelNote(text)});
+    return Section{"SWAP", StackedBar({{share, Tint::cyan}}), PanelNote(text)};
 }
 
 View PagesSection(const SystemMonitor& sys)
 {
-    return Section("PAGES", {
-                                PanelRow("Page ins", [&] { return formatRate(sys.pageInsRate); }),
-                                PanelRow("Page outs", [&] { return formatRate(sys.pageOutsRate); }),
-                            });
+    return Section{
+        "PAGES",
+        PanelRow("Page ins", [&] { return formatRate(sys.pageInsRate); }),
+        PanelRow("Page outs", [&] { return formatRate(sys.pageOutsRate); }),
+    };
 }
 
 } // namespace
@@ -84,7 +86,7 @@ View MemoryPanel(SystemMonitor& sys)
     const View panel = SystemPanel({
         PressureSection(sys),
         DivisionSection(sys),
-        Section("PROCESSES", {ProcessRows(sys.topMemory, byteText)}),
+        Section{"PROCESSES", ProcessRows(sys.topMemory, byteText)},
         SwapSection(sys),
         PagesSection(sys),
     });

@@ -73,10 +73,11 @@ View PanelHeader(const QString& title)
     return Text{title, Font::caption.semibold().tracking(0.6), Tint::secondary}.lineLimit(1).fillWidth();
 }
 
-View Section(const QString& title, const Views& content)
+Section::Section(const QString& title, const Views& content)
+    : View(Column{Column{Views{PanelHeader(title)} + content}.spacing(7).align(Align::fill).padding(14, 11), Divider{}}
+               .spacing(0)
+               .align(Align::fill))
 {
-    const View block = Column{Views{PanelHeader(title)} + content}.spacing(7).align(Align::fill).padding(14, 11);
-    return Column{block, Divider{}}.spacing(0).align(Align::fill);
 }
 
 View PanelNote(Value<QString> text)

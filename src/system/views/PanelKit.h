@@ -11,14 +11,20 @@ inline constexpr int systemPanelWidth = 300;
 inline constexpr Font panelFont{12.5};
 inline constexpr Font panelFigureFont = Font::largeTitle.semibold();
 
-// The sections with hairlines between them, above the footer. The window that hosts it paints the ground.
+// The sections above the footer. The window that hosts it paints the ground.
 View SystemPanel(const Views& sections);
 
 // Tells when the content comes on the screen and, once for each of those, when it leaves.
 View WhileShown(Action appear, Action disappear, View content);
 
 View PanelHeader(const QString& title);
-View Section(const QString& title, const Views& content);
+
+// A titled block of a panel, with a hairline below it.
+struct Section : View {
+    Section(const QString& title, const Views& content);
+    Section(const QString& title, const std::derived_from<View> auto&... content) : Section(title, Views{content...}) {}
+};
+
 View PanelNote(Value<QString> text);
 // A faint title and its value at the trailing edge.
 View PanelRow(Value<QString> title, Value<QString> value, Font valueFont = panelFont);

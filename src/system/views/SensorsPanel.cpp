@@ -68,14 +68,13 @@ View TemperatureSection(const SensorMonitor& mon)
         }
             .align(Align::baseline);
     const View hottest = TemperatureRow("CPU hottest", [&] { return mon.cpuHottest().value_or(0); });
-    return Section("TEMPERATURE", {
-                                      PanelNote("Temperature sensors aren't available on this Mac.").visible([&] {
-                                          return !mon.available;
-                                      }),
-                                      headline.visible(mon.available),
-                                      hottest.visible([&] { return mon.cpuHottest().has_value(); }),
-                                      TemperatureRows(mon, {Group::gpu, Group::battery, Group::storage}).spacing(7),
-                                  });
+    return Section{
+        "TEMPERATURE",
+        PanelNote("Temperature sensors aren't available on this Mac.").visible([&] { return !mon.available; }),
+        headline.visible(mon.available),
+        hottest.visible([&] { return mon.cpuHottest().has_value(); }),
+        TemperatureRows(mon, {Group::gpu, Group::battery, Group::storage}).spacing(7),
+    };
 }
 
 View FanRow(const SensorMonitor& mon, int id)
@@ -108,18 +107,18 @@ View FansSection(const SensorMonitor& mon)
         const std::optional<int> count = mon.fanCount;
         return !count ? "Fan data unavailable" : count == 0 ? "No fans (passive cooling)" : "Reading…";
     };
-    return Section("FANS", {
-                               PanelNote(note).visible([&] { return mon.fans.value().isEmpty(); }),
-                               ForEach{ids, [&](int id) { return FanRow(mon, id); }}.spacing(7).align(Align::fill),
-                           });
+    return Section{
+        "FANS",
+        PanelNote(note).visible([&] { return mon.fans.value().isEmpty(); }),
+        ForEach{ids, [&](int id) { return FanRow(mon, id); }}.spacing(7).align(Align::fill),
+    };
 }
 
 View PowerSection(const SensorMonitor& mon)
 {
     const auto watts = [&] { return fixed(mon.totalPower.value().value_or(0), 1) + " W"; };
-    return Section("POWER", {PanelRow("Total system power", watts)}).visible([&] {
-        return mon.totalPower.value().has_value();
-    });
+    return Section{"POWER", PanelRow("Total system power", watts)}.visible(
+        [&] { return mon.totalPower.value().has_value(); });
 }
 
 View AllSensorsSection(const SensorMonitor& mon)
@@ -135,11 +134,12 @@ View AllSensorsSection(const SensorMonitor& mon)
             .onTap([showAll] { *showAll = !*showAll; }, {.radius = 4});
     const auto list = [&] {
         Stack rows = TemperatureRows(mon, {Group::cpu, Group::gpu, Group::battery, Group::storage, Group::other});
-        return ScrollView{rows.spacing(5).padding(0, 0, 6, 0), Qt::ScrollBarAlwaysOff}.fitContent(260);
+        ScrollView area{rows.spacing(5).padding(0, 0, 6, 0), Qt::ScrollBarAlwaysOff};
+        area.widget()->setFocusPolicy(Qt::StrongFocus);
+        return area.fitContent(260);
     };
-    return Section("ALL SENSORS", {disclosure, When{[showAll] { return showAll->value(); }, list}}).visible([&] {
-        return !mon.sensors.value().isEmpty();
-    });
+    return Section{"ALL SENSORS", disclosure, When{[showAll] { return showAll->value(); }, list}}.visible(
+        [&] { return !mon.sensors.value().isEmpty(); });
 }
 
 } // namespace

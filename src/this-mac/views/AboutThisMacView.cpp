@@ -100,10 +100,11 @@ void AboutThisMacView::showEvent(QShowEvent*)
 
 View AboutThisMacView::header() const
 {
+    const auto titleFont = [this] { return (m_model.title.value().size() > 24 ? Font{20} : Font::largeTitle).bold(); };
     return Row{
         ComputerPicture([this] { return m_model.battery.value().has_value(); }),
         Column{
-            Text{m_model.title, Font::largeTitle.bold()}.lineLimit(2),
+            Text{m_model.title, titleFont},
             Text{m_model.subtitle, Font::callout, Tint::secondary}.lineLimit(2),
         }
             .spacing(4)
@@ -133,6 +134,7 @@ View AboutThisMacView::cards(const QList<Kind>& kinds) const
                        .fillHeight()
                        .visible([=] { return !section(kind).rows.isEmpty(); }));
     }
+    // The cards stretch to the height of their row, but must not stretch the row to that of the window.
     column.widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     return column.spacing(16);
 }

@@ -29,12 +29,14 @@ View MacMeter(const QString& title, Value<double> fraction, Value<QString> detai
 {
     constexpr int side = ringDiameter + ringWidth + 1;
     const auto percent = [fraction] { return QString::number(rounded(fraction() * 100)); };
+    // Three digits beside a symbol would touch the ring.
+    const auto percentFont = [=] { return Font{percent().size() > 2 && !symbol().isEmpty() ? 11.0 : 14.0}.semibold(); };
     const View ring = Overlay{
         Canvas{[=](QPainter& painter, const QRectF& rect) { paintRing(painter, rect, fraction(), tint()); }}.size(side,
                                                                                                                   side),
         Row{
             When{[symbol] { return !symbol().isEmpty(); }, [=] { return Symbol{symbol, 9, tint}; }},
-            Text{[percent] { return percent() + '%'; }, Font{14}.semibold()}.lineLimit(1),
+            Text{[percent] { return percent() + '%'; }, percentFont}.lineLimit(1),
         }
             .spacing(1),
     };
