@@ -25,14 +25,19 @@ View copyButton(const QString& title, const DomainReportModel& report, Names wan
     return Button{title, copy, {.size = ButtonLook::Size::small}};
 }
 
+QList<TableCell> cells(const Subdomain& entry)
+{
+    const auto& [name, state] = entry;
+    return {
+        {name}, {statusText(state), state.isLive() ? Tint::green : Tint::secondary}, {state.address, Tint::secondary}};
+}
+
 View table(const DomainReportModel& report)
 {
     const auto rows = [&report] {
         QList<TableRow> result;
-        for (const auto& [name, state] : report.subdomains.value()) {
-            const Tint statusTint = state.isLive() ? Tint::green : Tint::secondary;
-            result.append({name, {{name}, {statusText(state), statusTint}, {state.address, Tint::secondary}}});
-        }
+        for (const Subdomain& entry : report.subdomains.value())
+            result.append({.id = entry.name, .makeCells = [entry] { return cells(entry); }});
         return result;
     };
     const auto copy = [](const QStringList& names) { copyToPasteboard(names.join('\n')); };
