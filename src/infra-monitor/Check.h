@@ -1,0 +1,24 @@
+#pragma once
+
+#include "infra-monitor/CheckResult.h"
+#include "infra-monitor/MonitorConfig.h"
+#include "platform/Task.h"
+
+namespace pelorin {
+
+// Checks the monitor once and records nothing. Every problem is a result that is not ok.
+Task<CheckResult> check(MonitorConfig);
+
+// Whether a list such as "200-299, 301" accepts the status. An empty list accepts 200 to 399.
+bool statusMatches(int status, const QString& expected);
+
+// The host's numeric addresses in the resolver's order, without repeats. Blocks.
+QStringList resolveAddresses(const QString& host);
+
+// Whether one of two public resolvers accepts a connection.
+Task<bool> probeInternet();
+
+// The end of validity of the certificate that the server presents, trusted or not.
+Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl, double timeout);
+
+} // namespace pelorin

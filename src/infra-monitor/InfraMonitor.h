@@ -1,0 +1,101 @@
+#pragma once
+
+#include "infra-monitor/Check.h"
+#include "infra-monitor/MonitorGroup.h"
+#include "infra-monitor/MonitorStates.h"
+#include "infra-monitor/MonitorTexts.h"
+#include "infra-monitor/Webhook.h"
+#include "platform/Clock.h"
+#include "platform/Notifications.h"
+
+namespace pelorin {
+
+struct Alert;
+class MonitorStore;
+
+// Keeps the user's monitors, checks each on its schedule and raises the alerts. Main thread only.
+class InfraMonitor : public QObject {
+public:
+    // The world around the engine. Those that are left out do nothing.
+    struct Sources {
+        QString folder;
+        std::function<Task<CheckResult>(MonitorConfig)> check = &pelorin::check;
+        std::function<Task<bool>()> probeInternet = &pelorin::probeInternet;
+        std::function<Task<std::optional<QDateTime>>(QUrl, double)> fetchCertificateExpiry =
+            &pelorin::fetchCertificateExpiry;
+        std::function<void(Webhook::Event, QString url)> sendWebhook = &Webhook::send;
+        std::function<Task<NotificationStatus>()> notificationStatus = &NotificationCenter::status;
+        std::function<void(Notification)> postNotification = [](const Notification&) {};
+        std::function<void(int)> setBadge = [](int) {};
+        // These three are observed.
+        std::function<bool()> isOnline = [] { return true; };
+        std::function<bool()> isSuspended = [] { return false; };
+        std::function<bool()> isLowPowerMode = [] { return false; };
+    };
+
+    struct ImportCounts {
+        int added = 0;
+        int skipped = 0;
+
+        bool operator==(const ImportCounts&) const = default;
+    };
+
+    explicit InfraMonitor(Sources, Clock& = Clock::system());
+    ~InfraMonitor() override;
+    static InfraMonitor& shared();
+
+    // Loads the files and begins to check. Later calls are ignored.
+    void start();
+
+    // In display order. Changed through the operations below.
+    QProperty<QList<MonitorGroup>> groups;
+    QProperty<QList<MonitorConfig>> monitors;
+    MonitorStates states;
+    QProperty<bool> online{true};
+    QProperty<std::optional<NotificationStatus>> notificationStatus;
+    // A monitor from another page, which the monitor page takes into its editor.
+    QProperty<std::optional<MonitorConfig>> draft;
+    // Why the list could not be read or saved. It stays until the monitor page, which shows it, clears it.
+    QProperty<std::optional<QString>> storageProblem;
+    // Set from above.
+    std::function<void()> openMonitorPage = [] {};
+
+    // Follows this monitor alone. To count over many, use states.status() and states.uptime24h().
+    const MonitorState& state(const QUuid& id) const { return states.value(id); }
+    int downCount() const;
+    std::optional<MonitorGroup> group(const QUuid& id) const;
+    std::optional<MonitorConfig> monitor(const QUuid& id) const;
+    bool isMonitored(MonitorKind, const QString& target) const;
+
+    // Fills the draft and opens the monitor page.
+    void addToMonitor(MonitorKind, const QString& target, const QString& name);
+    void upsertMonitor(MonitorConfig);
+    void duplicate(QUuid id);
+    void setPaused(QUuid id, bool paused);
+    void deleteMonitor(QUuid id);
+    void upsertGroup(MonitorGroup);
+    // With its monitors. The last group stays.
+    void deleteGroup(QUuid id);
+    void revealDataInFinder();
+
+    // The given groups, or all, with their webhook URLs: keep the file to its owner.
+    QByteArray exportData(const std::optional<QSet<QUuid>>& groupIDs = std::nullopt) const;
+    // Throws Error, before anything has changed.
+    ImportCounts importData(const QByteArray&);
+
+    // Also when paused or offline; not while a check of this monitor runs.
+    void checkNow(const QUuid& id);
+
+    void requestNotificationPermission() { refreshNotificationStatus(); }
+    Task<> refreshNotificationStatus();
+
+    enum class Save { inBackground, immediately };
+    // Also ends the wait for the next regular save.
+    void saveHistory(Save);
+
+private:
+    Sources m_sources;
+    Clock& m_clock;
+};
+
+} // namespace pelorin

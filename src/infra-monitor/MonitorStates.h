@@ -1,0 +1,38 @@
+#pragma once
+
+#include "infra-monitor/MonitorState.h"
+#include "platform/Observed.h"
+
+#include <QUuid>
+
+#include <map>
+
+namespace pelorin {
+
+// The live state of every monitor. A reader follows no more than it asks for, so that one result among a thousand
+// monitors redraws one row.
+class MonitorStates {
+public:
+    // Follows this monitor alone. A fresh state when it has none.
+    const MonitorState& value(const QUuid& id) const;
+    // For counts and means over many monitors: these follow that one field of all of them.
+    MonitorStatus status(const QUuid& id) const;
+    std::optional<double> uptime24h(const QUuid& id) const;
+    // Not observed.
+    bool contains(const QUuid& id) const { return m_states.contains(id); }
+
+    // Begins with a fresh state for a monitor that has none.
+    void modify(const QUuid& id, const std::function<void(MonitorState&)>& change);
+    void set(const QUuid& id, MonitorState);
+    void remove(const QUuid& id);
+
+private:
+    const MonitorState& find(const QUuid& id) const;
+
+    std::map<QUuid, MonitorState> m_states;
+    mutable std::map<QUuid, Revision> m_revisions;
+    Revision m_statuses;
+    Revision m_uptimes;
+};
+
+} // namespace pelorin
