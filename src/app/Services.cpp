@@ -1,5 +1,6 @@
 #include "app/Services.h"
 
+#include "app/menu-bar/StatusBarController.h"
 #include "core/SharedSuite.h"
 #include "network-status/NetworkMonitor.h"
 #include "platform/PowerState.h"
@@ -17,7 +18,7 @@ void startServices()
     SystemMonitor::shared().start();
     SensorMonitor::shared().start();
 
-    // The status items.
+    StatusBarController::shared().start();
 
     // The Infra Monitor engine.
 

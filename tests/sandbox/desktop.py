@@ -93,10 +93,11 @@ class Program:
         assert (status, self.complaints()) == (0, ""), f"status {status}\n{self.complaints()}"
 
     def windows(self):
-        """The titles of the windows that the window manager knows."""
+        """The titles of the windows that the window manager knows, without the strip of status items."""
         listing = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
         rows = [line.split(None, 4) for line in listing.splitlines()]
-        return [row[4] if len(row) > 4 else "" for row in rows if row[2] == str(self.process.pid)]
+        titles = [row[4] if len(row) > 4 else "" for row in rows if row[2] == str(self.process.pid)]
+        return [title for title in titles if title != "Pelorin Menu Bar"]
 
     def wait_for_window(self, title):
         wait_for(lambda: title in self.windows(), lambda: f"the window “{title}” among {self.windows()}", pause=0.01)

@@ -12,7 +12,9 @@ QImage statusValueImage(const QString& caption, const QString& value, const QCol
     constexpr double captionWidth = 7;
     constexpr double valueLeft = captionWidth + 3;
     constexpr double letterPitch = 6;
-    const QFont captionFont = Font{7}.semibold().font();
+    QFont captionFont = Font{7}.semibold().font();
+    // Hinting would stretch the letters until they touch.
+    captionFont.setHintingPreference(QFont::PreferNoHinting);
     const QFont valueFont = Font{13.5}.font();
     const QFontMetricsF captionMetrics(captionFont);
     const QFontMetricsF valueMetrics(valueFont);

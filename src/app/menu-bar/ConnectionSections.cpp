@@ -1,0 +1,131 @@
+#include "app/menu-bar/ConnectionSections.h"
+
+#include "app/menu-bar/AddressHeader.h"
+#include "kit/Kit.h"
+#include "network-status/RateFormat.h"
+#include "network-status/views/TrafficGraph.h"
+#include "system/views/PanelKit.h"
+
+namespace pelorin {
+
+namespace {
+
+View connectionRow(const NetworkMonitor& monitor)
+{
+    const auto serviceSymbol = [&monitor] {
+        const auto& service = monitor.primaryService.value();
+        return service ? symbol(service->kind) : "network.slash";
+    };
+    const auto connectionTitle = [&monitor] {
+        const auto& service = monitor.primaryService.value();
+        return monitor.wifiSSID.value().value_or(service ? service->name : "No connection");
+    };
+    return Row{
+        Symbol{serviceSymbol, 15, Tint::accent}.width(18),
+        Text{connectionTitle, Font::headline}.lineLimit(1).fillWidth(),
+        Text{[&] { return monitor.isOnline ? "Connected" : "Offline"; }, Font::callout.medium(),
+             [&] { return monitor.isOnline ? Tint::green : Tint::secondary; }}
+            .lineLimit(1),
+    };
+}
+
+QString signalText(const NetworkMonitor& monitor)
+{
+    const QString signal = QString("Signal %1 dBm").arg(monitor.wifiRSSI.value().value_or(0));
+    const auto rate = monitor.wifiTxRate.value();
+    return rate ? signal + " · " + fixed(std::trunc(*rate), 0) + " Mbps" : signal;
+}
+
+View addressList(const NetworkMonitor& monitor)
+{
+    const auto addresses = [&monitor] { return monitor.ipv4.value() + monitor.ipv6.value(); };
+    const auto hasSignal = [&monitor] { return monitor.wifiRSSI.value().has_value(); };
+    const auto row = [](const QString& address) {
+        return Text{address, Font::callout, Tint::secondary}.lineLimit(1, Qt::ElideMiddle).copyOnClick(address);
+    };
+    return Column{
+        ForEach{addresses, row}.spacing(2),
+        Text{[&] { return signalText(monitor); }, Font::caption, Tint::tertiary}.visible(hasSignal),
+    }
+        .spacing(2)
+        .padding(26, 0, 0, 0)
+        .visible([=] { return !addresses().isEmpty() || hasSignal(); });
+}
+
+View peakLegend(Tint color, const QString& label, const QProperty<double>& peak)
+{
+    const Font font = Font::caption.medium();
+    return Row{
+        View(new Box).size(9, 9).background(color.opacity(0.85), 2),
+        Text{label, font, Tint::secondary}.lineLimit(1),
+        Text{[&peak] { return formatCount(peak); }, font}.lineLimit(1),
+    }
+        .spacing(5);
+}
+
+View trafficBox(const NetworkMonitor& monitor)
+{
+    constexpr Tint well{Tint::card.light, 0x2E000000};
+    return Column{
+        TrafficGraph(monitor.history).height(84).padding(1, 2, 1, 0),
+        Row{peakLegend(Tint::red, "Peak ↑", monitor.peakUp), Spacer{},
+            peakLegend(Tint::blue, "Peak ↓", monitor.peakDown)}
+            .padding(10, 6),
+    }
+        .spacing(0)
+        .align(Align::fill)
+        .background(Surface{well, 10, Tint::hairline})
+        .padding(0, 4, 0, 0);
+}
+
+View rateLabel(const QProperty<double>& rate, const QString& symbol)
+{
+    return Row{Text{[&rate] { return formatRate(rate); }, Font::headline}.lineLimit(1),
+               Symbol{symbol, 12, Tint::secondary}}
+        .spacing(4);
+}
+
+QList<NetService> otherServices(const NetworkMonitor& monitor)
+{
+    QList<NetService> services = monitor.services;
+    services.removeIf([&](const NetService& service) { return service.isPrimary(monitor.primaryInterface); });
+    return services;
+}
+
+View serviceRow(const NetService& service)
+{
+    return Row{
+        Symbol{symbol(service.kind), 14, Tint::secondary}.width(18),
+        Text{service.name, panelFont}.lineLimit(1).fillWidth(),
+        Dot(service.connected ? Tint::green : Tint::secondary.opacity(0.35), 7)
+            .accessibilityLabel(service.connected ? "Connected" : "Not connected", QAccessible::Indicator),
+    };
+}
+
+} // namespace
+
+View connectionSection(const NetworkMonitor& monitor)
+{
+    return Column{
+        connectionRow(monitor),
+        addressList(monitor),
+        trafficBox(monitor),
+        Row{rateLabel(monitor.upRate, "arrow.up"), Spacer{}, rateLabel(monitor.downRate, "arrow.down")},
+    }
+        .align(Align::fill)
+        .padding(14);
+}
+
+View interfacesSection(const NetworkMonitor& monitor)
+{
+    return Column{
+        sectionTitle("INTERFACES"),
+        PanelNote("No other network services").visible([&] { return otherServices(monitor).isEmpty(); }),
+        ForEach{[&] { return otherServices(monitor); }, serviceRow}.spacing(4).align(Align::fill),
+    }
+        .spacing(4)
+        .align(Align::fill)
+        .padding(14);
+}
+
+} // namespace pelorin

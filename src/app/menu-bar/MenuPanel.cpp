@@ -1,0 +1,90 @@
+#include "app/menu-bar/MenuPanel.h"
+
+#include "core/AppState.h"
+#include "kit/Button.h"
+#include "kit/CopyToast.h"
+#include "kit/Stacks.h"
+
+#include <QScreen>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int gap = 6;
+
+} // namespace
+
+QPoint panelPosition(QRect anchor, QSize size, QRect availableArea)
+{
+    const QRect area = availableArea.adjusted(gap, gap, -gap, -gap);
+    const int highest = area.top();
+    const int lowest = area.bottom() + 1 - size.height();
+    const int middle = anchor.center().y();
+    // The edge of a bar that keeps its room is known exactly; the item's place in it may be a guess.
+    const int y = middle < availableArea.top()      ? highest
+                  : middle > availableArea.bottom() ? lowest
+                  : middle < area.center().y()      ? anchor.bottom() + 1 + gap
+                                                    : anchor.top() - gap - size.height();
+    return {std::min(std::max(anchor.left(), area.left()), area.right() + 1 - size.width()),
+            std::max(std::min(y, lowest), highest)};
+}
+
+MenuPanel::MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> dismiss)
+    : RoundedWindow(Qt::Tool, 16), m_anchor(anchor), m_dismiss(std::move(dismiss))
+{
+    const int width = content.widget()->sizeHint().expandedTo(content.widget()->minimumSize()).width();
+    const QRect area = availableArea();
+    const int barHeight = m_anchor.intersected(area).height();
+    setWindowTitle("Pelorin Panel");
+    setContent(ScrollView{content, Qt::ScrollBarAlwaysOff}.fitContent(area.height() - barHeight - 2 * gap));
+    installCopyToastHost(this, Qt::TopEdge);
+    addShortcut(this, cancelAction, [this] { close(); });
+    addShortcut(this, command(Qt::Key_Comma), [] { AppState::shared().openSettings(); });
+    fitToContent(width);
+    positionPanel();
+}
+
+bool MenuPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::Close)
+        m_dismiss(Dismissal::other);
+    else if (event->type() == QEvent::Resize)
+        positionPanel();
+    else if (event->type() == QEvent::WindowDeactivate)
+        QTimer::singleShot(0, this, &MenuPanel::checkFocus);
+    return RoundedWindow::event(event);
+}
+
+QRect MenuPanel::availableArea() const
+{
+    const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
+    return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+void MenuPanel::positionPanel()
+{
+    move(panelPosition(m_anchor, size(), availableArea()));
+}
+
+void MenuPanel::checkClick()
+{
+    const QPoint pointer = QCursor::pos();
+    if (!isVisible() || geometry().contains(pointer) || QApplication::activePopupWidget())
+        return;
+    const QWidget* target = QApplication::topLevelAt(pointer);
+    if (!target || !target->property("isStatusBar").toBool())
+        m_dismiss(Dismissal::outsideClick);
+}
+
+void MenuPanel::checkFocus()
+{
+    if (!isVisible() || isActiveWindow())
+        return;
+    if (!m_clicks.seesEveryClick())
+        m_dismiss(Dismissal::outsideClick);
+    else if (QApplication::activeWindow())
+        m_dismiss(Dismissal::other);
+}
+
+} // namespace pelorin

@@ -1,0 +1,152 @@
+#include "app/menu-bar/StatusBarController.h"
+
+#include "app/menu-bar/LabelImage.h"
+#include "app/menu-bar/MenuBarPanel.h"
+#include "app/menu-bar/Strip.h"
+#include "app/menu-bar/Tray.h"
+#include "system/views/CPUPanel.h"
+#include "system/views/MemoryPanel.h"
+#include "system/views/SensorsPanel.h"
+
+namespace pelorin {
+
+namespace {
+
+QSet<StatusItemKind> enabledKinds()
+{
+    QSet<StatusItemKind> kinds;
+    for (const StatusItemKind kind : allStatusItemKinds) {
+        if (isEnabled(kind))
+            kinds.insert(kind);
+    }
+    return kinds;
+}
+
+} // namespace
+
+StatusBarController::StatusBarController(Clock& clock, StatusSources sources)
+    : m_clock(clock), m_sources(std::move(sources))
+{
+}
+
+StatusBarController::~StatusBarController()
+{
+    delete m_panel;
+    AppState::shared().statusItems = QSet<StatusItemKind>();
+}
+
+StatusBarController& StatusBarController::shared()
+{
+    // Never destroyed: its windows cannot outlive the application object.
+    static auto* controller = new StatusBarController(
+        Clock::system(),
+        {NetworkMonitor::shared(), ProcessMonitor::shared(), SystemMonitor::shared(), SensorMonitor::shared(), {}});
+    return *controller;
+}
+
+void StatusBarController::start()
+{
+    if (m_labelTimer.isRunning())
+        return;
+    auto* settings = new Observer(this, [this](Observer& observer) {
+        observer.track([] {
+            Defaults::standard().changes.track();
+            menuBarIsDark();
+        });
+        m_labelKeys.clear();
+        rebuildItems();
+    });
+    settings->react();
+    watchTray(this, [this](bool isPresent) { moveItems(isPresent); });
+    m_labelTimer.start([] { return AdaptiveTimer::screensAsleep() ? 30 : 1; }, [this] { refreshLabels(); });
+}
+
+void StatusBarController::rebuildItems()
+{
+    const QSet<StatusItemKind> kinds = enabledKinds();
+    for (const StatusItemKind kind : AppState::shared().statusItems.value() - kinds) {
+        if (m_panelKind == kind)
+            closePanel();
+        if (m_bar)
+            m_bar->remove(kind);
+        m_labelKeys.erase(kind);
+    }
+    AppState::shared().statusItems = kinds;
+    refreshLabels();
+}
+
+void StatusBarController::refreshLabels()
+{
+    for (const StatusItemKind kind : allStatusItemKinds) {
+        if (!m_bar || !hasStatusItem(kind))
+            continue;
+        const StatusLabel label = statusLabel(kind, m_sources);
+        if (std::exchange(m_labelKeys[kind], label) != label)
+            m_bar->show(kind, label, accessibilityLabel(kind, m_sources));
+    }
+}
+
+void StatusBarController::moveItems(bool hasTray)
+{
+    if (std::exchange(m_hasTray, hasTray) == hasTray && m_bar)
+        return;
+    closePanel();
+    const MenuBar::Clicked onClick = [this](StatusItemKind kind) { clicked(kind); };
+    if (hasTray)
+        m_bar = std::make_unique<Tray>(onClick);
+    else
+        m_bar = std::make_unique<Strip>(onClick);
+    m_labelKeys.clear();
+    refreshLabels();
+}
+
+void StatusBarController::clicked(StatusItemKind kind)
+{
+    const bool wasOpen = hasJustClosedPanel(kind) || m_panelKind == kind;
+    closePanel();
+    if (!wasOpen)
+        openPanel(kind);
+}
+
+// A tray reports a click when the button comes up. By then the press has closed the panel, as any press outside does.
+bool StatusBarController::hasJustClosedPanel(StatusItemKind kind)
+{
+    const auto press = std::exchange(m_outsideClick, std::nullopt);
+    return press && press->kind == kind && m_clock.uptime() - press->time < 1.5 &&
+           (QCursor::pos() - press->position).manhattanLength() < 12;
+}
+
+void StatusBarController::openPanel(StatusItemKind kind)
+{
+    const auto dismiss = [this, kind](MenuPanel::Dismissal reason) {
+        if (reason == MenuPanel::Dismissal::outsideClick && m_hasTray)
+            m_outsideClick = {kind, QCursor::pos(), m_clock.uptime()};
+        closePanel();
+    };
+    m_panel = new MenuPanel(panelContent(kind), m_bar->anchor(kind), dismiss);
+    m_panelKind = kind;
+    m_panel->bringForward();
+    m_bar->highlight(kind);
+}
+
+View StatusBarController::panelContent(StatusItemKind kind)
+{
+    switch (kind) {
+    case StatusItemKind::network: return MenuBarPanel(m_sources, [this] { closePanel(); });
+    case StatusItemKind::sensors: return SensorsPanel(m_sources.sensors);
+    case StatusItemKind::memory: return MemoryPanel(m_sources.system);
+    case StatusItemKind::cpu: return CPUPanel(m_sources.system);
+    }
+    Q_UNREACHABLE();
+}
+
+void StatusBarController::closePanel()
+{
+    if (!m_panel)
+        return;
+    m_panelKind.reset();
+    m_bar->highlight(std::nullopt);
+    retire(std::exchange(m_panel, nullptr));
+}
+
+} // namespace pelorin

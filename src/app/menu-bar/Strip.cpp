@@ -1,0 +1,125 @@
+#include "app/menu-bar/Strip.h"
+
+#include "app/menu-bar/LabelImage.h"
+#include "kit/Stacks.h"
+
+#include <QScreen>
+
+namespace pelorin {
+
+namespace {
+
+constexpr int cornerRadius = 10;
+constexpr QPoint itemPadding{7, 1};
+// Leaves the title bar buttons of a maximised window free.
+constexpr int rightInset = 120;
+
+} // namespace
+
+class Strip::Item : public Pressable {
+public:
+    explicit Item(Action action) : m_action(std::move(action))
+    {
+        hoverFill = Tint::quaternary;
+        setHighlighted(false);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        connect(this, &QAbstractButton::clicked, this, m_action);
+    }
+
+    void setHighlighted(bool isOn) { setSurface({isOn ? Tint::primary.opacity(0.14) : Tint::clear, 7}); }
+
+    void setImage(const QImage& image)
+    {
+        m_image = image;
+        setFixedSize(image.deviceIndependentSize().toSize() + 2 * QSize(itemPadding.x(), itemPadding.y()));
+        update();
+    }
+
+private:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)
+            m_action();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        Pressable::paintEvent(event);
+        QPainter(this).drawImage(itemPadding, m_image);
+    }
+
+    Action m_action;
+    QImage m_image;
+};
+
+Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, cornerRadius)
+{
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle("Pelorin Menu Bar");
+    setProperty("isStatusBar", true);
+
+    Row row;
+    for (const StatusItemKind kind : allStatusItemKinds) {
+        auto* item = m_items[kind] = new Item([clicked, kind] { clicked(kind); });
+        row.add(View(item).visible(false));
+    }
+    setContent(row.spacing(0).padding(4, 2, 4, 3));
+
+    const auto followScreen = [this](const QScreen* screen) {
+        if (screen)
+            connect(screen, &QScreen::availableGeometryChanged, this, &Strip::place, Qt::UniqueConnection);
+        place();
+    };
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, followScreen);
+    followScreen(QGuiApplication::primaryScreen());
+}
+
+void Strip::show(StatusItemKind kind, const StatusLabel& label, const QString& accessibilityLabel)
+{
+    Item& item = *m_items[kind];
+    item.setImage(statusImage(label, devicePixelRatioF()));
+    item.setAccessibleName(accessibilityLabel);
+    if (!item.isHidden())
+        return;
+    item.show();
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+}
+
+void Strip::remove(StatusItemKind kind)
+{
+    m_items[kind]->hide();
+}
+
+void Strip::highlight(std::optional<StatusItemKind> highlighted)
+{
+    for (const auto& [kind, item] : m_items)
+        item->setHighlighted(kind == highlighted);
+}
+
+QRect Strip::anchor(StatusItemKind kind) const
+{
+    const Item* item = m_items.at(kind);
+    return {item->mapToGlobal(QPoint()).x(), y(), item->width(), height()};
+}
+
+bool Strip::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return RoundedWindow::event(event);
+}
+
+void Strip::place()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || std::ranges::all_of(m_items, [](const auto& entry) { return entry.second->isHidden(); }))
+        return hide();
+    const QRect area = screen->availableGeometry();
+    const QSize size = sizeHint();
+    setGeometry({{area.x() + area.width() - size.width() - rightInset, area.top()}, size});
+    setVisible(true);
+}
+
+} // namespace pelorin

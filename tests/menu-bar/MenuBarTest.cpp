@@ -1,0 +1,172 @@
+#include "app/menu-bar/LabelImage.h"
+#include "app/menu-bar/MenuBarPanel.h"
+#include "app/menu-bar/SquareLabel.h"
+#include "app/menu-bar/StatusBarController.h"
+#include "kit/Navigator.h"
+#include "support/ManualClock.h"
+#include "support/Stage.h"
+
+#include <QClipboard>
+
+namespace pelorin {
+
+namespace {
+
+using enum StatusItemKind;
+using testing::Contains;
+using testing::IsSupersetOf;
+using testing::Not;
+
+class MenuBarTest : public testing::Test {
+protected:
+    ~MenuBarTest() override { settle(); }
+
+    static QWidget* shownWindow(const QString& title)
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const auto found = std::ranges::find_if(
+            windows, [&](QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
+        return found == windows.end() ? nullptr : *found;
+    }
+    static QWidget* strip() { return shownWindow("Pelorin Menu Bar"); }
+    static QWidget* panel() { return shownWindow("Pelorin Panel"); }
+
+    ManualClock clock;
+    NetworkMonitor monitor{clock, NetworkSources::system()};
+    ProcessMonitor processes{clock};
+    SystemMonitor system{clock, {}};
+    SensorMonitor sensorMonitor{clock, {}};
+    QProperty<QStringList> down;
+    StatusSources sources{monitor, processes, system, sensorMonitor, down};
+};
+
+TEST_F(MenuBarTest, LabelsFollowTheReadingsAndTheSettings)
+{
+    StatusBarController controller(clock, sources);
+    controller.start();
+    ASSERT_TRUE(waitUntil(strip));
+    EXPECT_EQ(shownTexts(strip()).mid(shownTexts(strip()).size() - 4),
+              (QStringList{"Pelorin: upload 0 B/s, download 0 B/s", "CPU temperature –°", "Memory 0% used", "CPU 0%"}));
+
+    monitor.upRate = 2'500'000;
+    system.cpuTotal = 0.125;
+    system.memTotal = 8;
+    system.memUsed = 6;
+    down = QStringList{"Router", "Shop"};
+    clock.advance(1.25);
+    EXPECT_THAT(shownTexts(strip()), IsSupersetOf({"Pelorin: upload 2.50 MB/s, download 0 B/s, 2 monitors down",
+                                                   "Memory 75% used", "CPU 13%"}));
+
+    controller.clicked(cpu);
+    const int width = strip()->width();
+    {
+        const ScopedSetting off("menuBarCPU", false), mistyped("menuBarMemory", "no");
+        ASSERT_TRUE(waitUntil([&] { return strip()->width() < width; }));
+        EXPECT_EQ(AppState::shared().statusItems.value(), (QSet{network, sensors, memory}));
+        EXPECT_FALSE(panel());
+
+        const ScopedSetting first("menuBarNetwork", false), second("menuBarSensors", false),
+            third("menuBarMemory", false);
+        ASSERT_TRUE(waitUntil([] { return !strip(); }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return strip() && strip()->width() == width; }));
+}
+
+TEST_F(MenuBarTest, TheNetworkLabelCarriesTheFlagAndTheDot)
+{
+    const auto width = [&] { return statusImage(statusLabel(network, sources), 2).width() / 2; };
+    monitor.publicIP = IPDetails{.query = "198.51.100.1"};
+    EXPECT_EQ(width(), labelWidth());
+    monitor.publicIP = IPDetails{.countryCode = "DE"};
+    EXPECT_EQ(width(), labelWidth() + 26);
+
+    down = QStringList{"Router"};
+    EXPECT_EQ(width(), labelWidth() + 30);
+    EXPECT_EQ(statusImage(statusLabel(network, sources), 1).pixelColor(width() - 3, 5), Tint::red.color());
+    EXPECT_EQ(squareImage(statusLabel(network, sources), 1).pixelColor(19, 3), Tint::red.color());
+
+    const ScopedSetting noSpeeds("menuBarShowSpeeds", false), noFlag("menuBarShowFlag", false);
+    EXPECT_EQ(statusLabel(network, sources), (StatusLabel{.form = StatusLabel::Form::symbol, .isBadged = true}));
+}
+
+TEST_F(MenuBarTest, ClosedPanelsLeaveNothingBehind)
+{
+    StatusBarController controller(clock, sources);
+    controller.start();
+    ASSERT_TRUE(waitUntil(strip));
+    const qsizetype widgets = QApplication::allWidgets().size();
+
+    for (const StatusItemKind kind : {network, cpu, memory, sensors, network, memory}) {
+        controller.clicked(kind);
+        EXPECT_EQ(processes.users(), kind == network);
+        EXPECT_EQ(system.panelUsers(), kind == cpu || kind == memory);
+    }
+    controller.clicked(memory);
+    EXPECT_EQ(processes.users() + system.panelUsers(), 0);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::allWidgets().size() == widgets; }));
+}
+
+TEST(PanelPosition, IsBesideTheItemAndOnScreen)
+{
+    const QRect area(0, 30, 1000, 700);
+    const struct {
+        const char* what;
+        QRect anchor;
+        QSize size;
+        QPoint expected;
+    } cases[] = {
+        {"a bar at the top", {200, 9, 28, 28}, {300, 400}, {200, 36}},
+        {"a bar at the bottom", {200, 725, 28, 28}, {300, 400}, {200, 324}},
+        {"the strip, at the right end", {900, 30, 60, 29}, {300, 400}, {694, 65}},
+        {"a floating bar, low", {200, 680, 28, 28}, {300, 400}, {200, 274}},
+        {"a bar at the left", {-30, 350, 28, 28}, {300, 400}, {6, 324}},
+        {"wider than the screen", {0, 0, 28, 28}, {1100, 400}, {-106, 36}},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(panelPosition(each.anchor, each.size, area), each.expected) << each.what;
+}
+
+TEST_F(MenuBarTest, TheNetworkPanelTellsOfTheAddress)
+{
+    Stage stage(MenuBarPanel(sources, [] {}));
+    EXPECT_TRUE(stage.shows("Looking up…"));
+    monitor.publicIPError = true;
+    EXPECT_TRUE(stage.waitForText("Lookup failed · retrying"));
+    monitor.isOnline = false;
+    EXPECT_TRUE(waitUntil([&] { return stage.texts().count("Offline") == 2; }));
+
+    monitor.publicIP = IPDetails{.query = "198.51.100.7", .country = "Peru", .city = "", .org = "Andes", .proxy = true};
+    ASSERT_TRUE(stage.waitForText("198.51.100.7"));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Peru", "Andes", "VPN"}));
+    EXPECT_THAT(stage.texts(), Not(Contains("Map")));
+    stage.click("198.51.100.7");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "198.51.100.7");
+}
+
+TEST_F(MenuBarTest, TheNetworkPanelListsServicesProcessesAndOutages)
+{
+    int closings = 0;
+    Stage stage(MenuBarPanel(sources, [&] { ++closings; }));
+    ASSERT_TRUE(stage.waitForText("Ethernet"));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"192.168.77.10", "No other network services", "Measuring…"}));
+
+    monitor.wifiSSID = "Attic";
+    monitor.wifiRSSI = -52;
+    monitor.wifiTxRate = 866.7;
+    monitor.services = monitor.services.value() + QList<NetService>{{.serviceID = "1", .name = "Office VPN"}};
+    processes.top = QList<ProcessTraffic>{{7, "<b>backup", 48'000, 900}};
+    down = QStringList{"Router"};
+    ASSERT_TRUE(stage.waitForText("Router is down"));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Attic", "Signal -52 dBm · 866 Mbps", "Office VPN", "Not connected",
+                                             "<b>backup", "48 KB/s", "900 B/s"}));
+
+    down = QStringList{"Router", "Shop"};
+    ASSERT_TRUE(stage.waitForText("2 monitors are down"));
+    stage.click("2 monitors are down");
+    EXPECT_EQ(closings, 1);
+    EXPECT_EQ(Navigator::shared().pending.value().value().tool, MacTool::monitor);
+}
+
+} // namespace
+
+} // namespace pelorin

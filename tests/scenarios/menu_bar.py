@@ -1,0 +1,164 @@
+"""The status items in a real tray and in the strip, and their panels."""
+
+import json
+import os
+import pathlib
+import subprocess
+import tempfile
+import unittest
+from unittest import mock
+
+from desktop import Scenario, click_at, key, run, wait_for, write_settings
+from gi.repository import GLib
+from tray import SLOT, Tray, bus_call
+
+NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
+                                       for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
+STRIP, PANEL = "Pelorin Menu Bar", "Pelorin Panel"
+
+
+def output(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout.strip()
+
+
+def frame(title):
+    """The left, top, right and bottom of a window on the screen, or None."""
+    fields = dict(line.strip().split(": ", 1) for line in output("xwininfo", "-name", title).splitlines() if ": " in line)
+    if fields.get("Map State") != "IsViewable":
+        return None
+    x, y, width, height = (int(fields[name]) for name in
+                           ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return x, y, x + width, y + height
+
+
+def active_title():
+    return output("xdotool", "getactivewindow", "getwindowname")
+
+
+def wait_for_panel():
+    return wait_for(lambda: active_title() == PANEL and frame(PANEL), "the panel")
+
+
+def wait_until_closed():
+    wait_for(lambda: not frame(PANEL), "the panel to close")
+
+
+def move_to_country(code):
+    run("curl", "-s", "-d", json.dumps({"countryCode": code}), "http://ip-api.com/own")
+
+
+def click_item(app, prefix, button=1):
+    """An item of the strip, whose name changes with its reading."""
+    item = wait_for(lambda: [element for name, role, element in app.named()
+                             if name.startswith(prefix) and role == "push button"], prefix)[0]
+    wait_for(lambda: frame(STRIP), "the strip")
+    box = item.queryComponent().getExtents(app.atspi.DESKTOP_COORDS)
+    click_at(box.x + 10, box.y + 10, button)
+
+
+def open_from_slot(tray, index):
+    wait_for(lambda: tray.shows_icon(index), "the icon")
+    click_at(*tray.slot(index))
+    return wait_for_panel()
+
+
+class MenuBar(Scenario):
+    def setUp(self):
+        super().setUp()
+        write_settings(showInDock=False)
+
+    def test_the_strip_opens_and_closes_panels(self):
+        app = self.launch()
+        click_item(app, "Pelorin: upload")
+        _, top, right, _ = wait_for_panel()
+        self.assertEqual(top, frame(STRIP)[3] + 6)
+        self.assertLessEqual(right, 1440 - 6)
+        app.find("© OpenStreetMap contributors")
+        app.click("192.168.77.10")
+        wait_for(lambda: output("xclip", "-o", "-selection", "clipboard") == "192.168.77.10", "the copy")
+
+        click_item(app, "Memory ", button=3)
+        app.find("PRESSURE")
+        self.assertNotIn("PUBLIC IP", app.texts())
+        for close in (lambda: click_item(app, "Memory "), lambda: key("Escape"), lambda: click_at(100, 500)):
+            wait_for_panel()
+            close()
+            wait_until_closed()
+            click_item(app, "Memory ")
+
+    def test_the_network_panel_opens_windows_and_programs_and_quits(self):
+        programs = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
+        (programs / "gnome-terminal").write_text(f"#!/bin/sh\ntouch {programs}/opened\n")
+        (programs / "gnome-terminal").chmod(0o700)
+        self.enterContext(mock.patch.dict(os.environ, PATH=f"{programs}:{os.environ['PATH']}"))
+        app = self.launch()
+
+        def choose(name):
+            click_item(app, "Pelorin: upload")
+            wait_for_panel()
+            app.find("Map")
+            app.click(name, "push button")
+            wait_until_closed()
+
+        choose("Terminal")
+        wait_for((programs / "opened").exists, "the terminal")
+        choose("Map")
+        app.wait_for_window("Overview")
+        run("wmctrl", "-c", "Overview")
+        wait_for(lambda: "Overview" not in app.windows(), "the window to close")
+        choose("Pelorin Settings")
+        wait_for(app.windows, "the settings")
+        choose("Quit Pelorin")
+        self.assertEqual(app.process.wait(60), 0)
+
+    def test_a_tray_that_starts_later_takes_over_from_the_strip(self):
+        app = self.launch()
+        wait_for(lambda: frame(STRIP), "the strip")
+        with Tray("top") as tray:
+            wait_for(lambda: tray.items().keys() == {NETWORK, FLAG, SENSORS, MEMORY, CPU}, "all the items")
+            self.assertIsNone(frame(STRIP))
+            german = tray.items()[FLAG]["IconPixmap"]
+
+            left, top, _, _ = open_from_slot(tray, 4)
+            self.assertAlmostEqual(left, 4 * SLOT, delta=2)
+            self.assertEqual(top, SLOT + 6)
+            self.addCleanup(move_to_country, "DE")
+            move_to_country("FR")
+            app.click("Map", button=3)
+            app.click("Refresh")
+            wait_for(lambda: tray.items()[FLAG]["IconPixmap"] != german, "the French flag")
+
+            click_at(*tray.slot(0))
+            app.find("HISTORY")
+            wait_for_panel()
+            click_at(*tray.slot(0))
+            wait_until_closed()
+            # Had the second click opened the panel again, the third would close it.
+            open_from_slot(tray, 0)
+        wait_for(lambda: frame(STRIP), "the strip to return")
+        self.assertIsNone(frame(PANEL))
+
+    def test_a_tray_at_the_bottom_has_only_the_chosen_items(self):
+        write_settings(menuBarSensors=False, menuBarShowFlag=False)
+        with Tray("bottom") as tray:
+            self.launch()
+            wait_for(lambda: tray.items().keys() == {NETWORK, MEMORY, CPU}, "the three items")
+            open_from_slot(tray, 2)
+            wait_for(lambda: frame(PANEL)[3] == 960 - SLOT - 6, lambda: f"{frame(PANEL)} to stand on the tray")
+            key("Escape")
+            wait_until_closed()
+
+    def test_items_have_a_menu_where_the_tray_needs_one(self):
+        self.enterContext(mock.patch.dict(os.environ, XDG_CURRENT_DESKTOP="ubuntu:GNOME"))
+        with Tray() as tray:
+            app = self.launch()
+            item = wait_for(lambda: tray.items().get(MEMORY), "the item")
+            menu = (item["service"], item["Menu"], "com.canonical.dbusmenu")
+            _, (_, _, [(entry, shown, _)]) = bus_call(*menu, "GetLayout", GLib.Variant("(iias)", (0, -1, [])))
+            self.assertEqual(shown, {"label": "Show Pelorin Memory"})
+            bus_call(*menu, "Event", GLib.Variant("(isvu)", (entry, "clicked", GLib.Variant("i", 0), 0)))
+            app.find("PRESSURE")
+
+
+if __name__ == "__main__":
+    unittest.main()
