@@ -1,0 +1,19 @@
+#include "infra-monitor/views/EditorParts.h"
+
+#include "kit/Dynamic.h"
+#include "kit/Text.h"
+
+namespace pelorin {
+
+View TestOutcomeLabel(Value<std::optional<TestOutcome>> outcome)
+{
+    return Switch{std::move(outcome), [](const std::optional<TestOutcome>& shown) {
+                      if (!shown)
+                          return View();
+                      return Label(shown->text, shown->passed ? "checkmark.circle.fill" : "xmark.octagon.fill",
+                                   Font::callout, shown->passed ? Tint::green : Tint::red)
+                          .help(shown->text);
+                  }};
+}
+
+} // namespace pelorin

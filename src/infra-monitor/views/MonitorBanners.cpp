@@ -1,0 +1,104 @@
+#include "infra-monitor/views/MonitorBanners.h"
+
+#include "infra-monitor/InfraMonitor.h"
+#include "infra-monitor/views/MonitorNotices.h"
+#include "kit/Kit.h"
+#include "kit/Reveal.h"
+#include "platform/DesktopApplications.h"
+
+namespace pelorin {
+
+namespace {
+
+struct MissedAlerts {
+    bool isDenied = false;
+    QString explanation;
+
+    bool operator==(const MissedAlerts&) const = default;
+};
+
+std::optional<MissedAlerts> missedAlerts(const InfraMonitor& engine)
+{
+    const auto status = engine.notificationStatus.value();
+    if (status != NotificationStatus::denied && status != NotificationStatus::notDetermined)
+        return std::nullopt;
+    const QList<MonitorConfig>& monitors = engine.monitors.value();
+    QStringList names;
+    bool hasWebhook = false;
+    for (const MonitorGroup& group : engine.groups.value()) {
+        if (!group.notify || std::ranges::find(monitors, group.id, &MonitorConfig::groupID) == monitors.end())
+            continue;
+        names.append(group.name);
+        hasWebhook |= !group.webhookURL.isEmpty();
+    }
+    if (names.isEmpty())
+        return std::nullopt;
+    // The list stands in an English sentence.
+    const QString list = QLocale(QLocale::English).createSeparatedList(names);
+    return MissedAlerts{status == NotificationStatus::denied, "You won't be alerted when a monitor in " + list +
+                                                                  " goes down." +
+                                                                  (hasWebhook ? " Webhooks still work." : "")};
+}
+
+} // namespace
+
+View NoticeBanner(MonitorNotices& notices)
+{
+    const auto isError = [&notices] { return notices.notice.value().isError; };
+    const View banner =
+        Row{
+            Symbol{[=] { return isError() ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"; }, 16,
+                   [=] { return isError() ? Tint::orange : Tint::green; }},
+            Text{[&notices] { return notices.notice.value().text; }}.fillWidth(),
+            Button{"", "xmark", [&notices] { notices.close(); }, {.style = borderless.style, .tint = Tint::secondary}}
+                .accessibilityLabel("Close"),
+        }
+            .spacing(10)
+            .padding(16, 10, 12, 10)
+            .glassCard();
+    return Reveal(notices.isShown, banner);
+}
+
+View NotificationBanner(InfraMonitor& engine)
+{
+    const auto banner = [&engine](const std::optional<MissedAlerts>& missed) {
+        if (!missed)
+            return View();
+        const QString title =
+            missed->isDenied ? "Notifications are turned off for Pelorin" : "Notifications aren't enabled yet";
+        return Row{
+            Symbol{"bell.slash.fill", 18, Tint::orange},
+            Column{Text{title, Font::headline}, Text{missed->explanation, Font::callout, Tint::secondary}}
+                .spacing(2)
+                .fillWidth(),
+            missed->isDenied ? NotificationSettingsButton(prominent)
+                             : Button{"Turn On", [&engine] { engine.requestNotificationPermission(); }, prominent},
+        }
+            .spacing(12)
+            .align(Align::top)
+            .padding(16, 14)
+            .background(Tint::orange.opacity(0.08), 18)
+            .glassCard();
+    };
+    return Switch{[&engine] { return missedAlerts(engine); }, banner};
+}
+
+View OfflineBanner(InfraMonitor& engine)
+{
+    const Text text{"Your Mac is offline. Checks are paused and resume automatically once you're back online, so "
+                    "there are no false alerts.",
+                    Font::callout, Tint::secondary};
+    return Row{Symbol{"wifi.slash", 16, Tint::secondary}, text.fillWidth()}
+        .spacing(10)
+        .padding(16, 14)
+        .glassCard()
+        .visible([&engine] { return !engine.online; });
+}
+
+View NotificationSettingsButton(const ButtonLook& look)
+{
+    return Button{"Open Settings", [] { DesktopApplications::open(DesktopTarget::notificationSettings); }, look}
+        .enabled(DesktopApplications::canOpen(DesktopTarget::notificationSettings));
+}
+
+} // namespace pelorin

@@ -1,0 +1,34 @@
+#include "lan/views/WakeSheet.h"
+
+#include "kit/Form.h"
+#include "kit/Kit.h"
+#include "lan/WakeOnLAN.h"
+
+namespace pelorin {
+
+WakeSheet::WakeSheet(QWidget* owner, Wake wake) : Sheet(owner), m_wake(std::move(wake))
+{
+    const View form = FormSection(
+        {},
+        {
+            FormRow("MAC address", TextField{"e.g. 3c:22:fb:12:34:56", m_mac}.focused()),
+            FormRow("Name", TextField{"Optional, e.g. Office iMac", m_name}),
+        },
+        FormNote("The computer must allow it: on a Mac, turn on Wake for network access in Energy settings."));
+    present(440, "Wake on LAN", form,
+            {
+                Button{"Cancel", [this] { dismiss(); }},
+                Button{"Wake", [this] { wakeAction(); }, prominent}.shortcut(defaultAction).enabled([this] {
+                    return WakeOnLAN::parseMAC(m_mac).has_value();
+                }),
+            });
+}
+
+void WakeSheet::wakeAction()
+{
+    const QString name = trimmedOfSpaces(m_name);
+    m_wake(trimmedOfSpaces(m_mac), name.isEmpty() ? m_mac.value() : name);
+    dismiss();
+}
+
+} // namespace pelorin
