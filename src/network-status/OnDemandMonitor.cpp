@@ -2,35 +2,37 @@
 
 #include "core/AppState.h"
 #include "core/SharedSuite.h"
+#include "platform/Observer.h"
 
 namespace pelorin {
 
+OnDemandMonitor::OnDemandMonitor(Clock& clock, double pause) : m_clock(clock), m_pause(pause)
+{
+    const auto isWanted = [this] { return m_users > 0 && (isDemoMode() || isAppWindowVisible()); };
+    onChange(this, isWanted, [this](bool wanted) {
+        if (wanted)
+            poll(m_loop.start());
+        else
+            m_loop.stop();
+    });
+}
+
 int OnDemandMonitor::acquire()
 {
-    if (++m_users == 1)
-        poll(m_loop.start());
+    m_users = m_users + 1;
     return m_users;
 }
 
 void OnDemandMonitor::release()
 {
     m_users = std::max(m_users - 1, 0);
-    if (m_users == 0)
-        m_loop.stop();
 }
 
 Task<> OnDemandMonitor::poll(RunToken token)
 {
-    // A view acquires while its window is still on its way to the screen.
-    double pause = 0;
-    while (co_await m_clock.sleep(pause, token)) {
-        const bool isWanted = isDemoMode() || isAppWindowVisible();
-        pause = isWanted ? m_pause : 3;
-        if (isWanted)
-            co_await pass();
-        if (token.isStale())
-            break;
-    }
+    do
+        co_await pass();
+    while (!token.isStale() && co_await m_clock.sleep(m_pause, token));
 }
 
 } // namespace pelorin

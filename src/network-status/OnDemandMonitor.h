@@ -2,20 +2,21 @@
 
 #include "platform/Clock.h"
 
+#include <QObject>
+#include <QProperty>
+
 namespace pelorin {
 
 // A monitor that polls only while somebody holds it and a window could show the result.
-class OnDemandMonitor {
+class OnDemandMonitor : public QObject {
 public:
-    virtual ~OnDemandMonitor() = default;
-
     // Returns the number of holders.
     int acquire();
     void release();
     int users() const { return m_users; }
 
 protected:
-    OnDemandMonitor(Clock& clock, double pause) : m_clock(clock), m_pause(pause) {}
+    OnDemandMonitor(Clock&, double pause);
 
     // Takes a reading and publishes it, even when the last holder has left meanwhile.
     virtual Task<> pass() = 0;
@@ -26,7 +27,7 @@ private:
 
     Clock& m_clock;
     double m_pause;
-    int m_users = 0;
+    QProperty<int> m_users;
     Run m_loop;
     Run m_lifetime;
 };

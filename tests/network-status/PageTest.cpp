@@ -29,7 +29,6 @@ QList<ConnRow> sampleRows()
 
 struct ConnectionsCard : testing::Test {
     QList<ConnRow> rows = sampleRows();
-    VisibleWindow window;
     ManualClock clock;
     ProcessMonitor processes{clock, [] { return answer<ProcessMonitor::Reading>(demoProcesses()); }};
     ConnectionMonitor connections{
@@ -80,6 +79,8 @@ TEST(ConnectionMenu, FitsTheRow)
 TEST_F(ConnectionsCard, FiltersPausesAndHoldsTheMonitorsOnlyWhileShown)
 {
     EXPECT_TRUE(stage.shows("Reading connections…"));
+    const VisibleWindow window;
+    settle();
     clock.advance(3);
     EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Safari, 901", "2 conn.", "386 KB/s"}));
 
@@ -104,7 +105,7 @@ TEST_F(ConnectionsCard, ExpansionSelectionAndMenuSurviveUpdates)
     QStringList opened;
     Navigator::shared().openTool = [&](MacTool tool, auto query) { opened = {rawValue(tool), *query}; };
     const auto selected = [&] { return table().selectionModel()->selectedRows().value(0).data().toString(); };
-    clock.advance(0);
+    const VisibleWindow window;
     stage.click("Expand All");
     EXPECT_TRUE(stage.shows("Collapse All"));
     table().setFocus();

@@ -156,6 +156,7 @@ TEST(ProcessMonitor, ReadsOnlyWhileHeldAndVisible)
     ProcessMonitor monitor(clock, [&] { return ++readings, answer(reading); });
     const auto readingsIn = [&](double seconds) {
         readings = 0;
+        settle();
         clock.advance(seconds);
         return readings;
     };
@@ -163,7 +164,7 @@ TEST(ProcessMonitor, ReadsOnlyWhileHeldAndVisible)
     monitor.acquire();
     EXPECT_EQ(readingsIn(8), 0);
     const VisibleWindow window;
-    EXPECT_EQ(readingsIn(3), 3);
+    EXPECT_EQ(readingsIn(3), 4);
     EXPECT_EQ(monitor.top.value(), monitor.all.value().first(5));
     EXPECT_EQ(monitor.top.value().first().pid, 7);
 
@@ -202,7 +203,7 @@ TEST(ConnectionMonitor, NamesPeersAFewAtATimeAndOnlyOnce)
     ConnectionMonitor monitor(clock, processes, {[&] { return answer(QList{process}); }, name});
     const auto shown = [&](int index) { return monitor.rows.value()[0].children[index].remoteDisplay(); };
     monitor.acquire();
-    clock.advance(0);
+    settle();
     ASSERT_TRUE(monitor.loaded);
     EXPECT_EQ(monitor.rows.value()[0].rateDown, 20);
     EXPECT_TRUE(waitUntil([&] { return resolver->asked == 4; }));
