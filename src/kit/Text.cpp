@@ -119,10 +119,15 @@ QStringList wrappedLines(const QString& text, const QFont& font, int width, int 
     layout.beginLayout();
     for (QTextLine line; lines.size() < lineLimit && (line = layout.createLine()).isValid();) {
         line.setLineWidth(width);
-        const bool takesRest = lines.size() + 1 == lineLimit;
-        lines.append(flat(text.mid(line.textStart(), takesRest ? -1 : line.textLength())));
-        if (!takesRest && lines.last().endsWith(' '))
-            lines.last().chop(1);
+        if (lines.size() + 1 == lineLimit) {
+            const QString rest = text.sliced(line.textStart());
+            const qsizetype end = rest.indexOf(QChar::LineSeparator);
+            lines.append(end < 0 ? rest : rest.first(end) + "…");
+        } else {
+            lines.append(flat(text.sliced(line.textStart(), line.textLength())));
+            if (lines.last().endsWith(' '))
+                lines.last().chop(1);
+        }
     }
     layout.endLayout();
     return lines;

@@ -16,7 +16,7 @@ struct Text : View {
     Text& textAlign(Align);
 };
 
-// The last line that the limit allows takes all the rest.
+// The last line that the limit allows takes the rest of its paragraph, and an ellipsis when more follow.
 QStringList wrappedLines(const QString& text, const QFont&, int width, int lineLimit);
 
 // A symbol and one line of text in the same colour.
