@@ -1,5 +1,6 @@
 """What Pelorin costs all day: in the strip, in a tray, with the Overview shown, and after many openings of its panels."""
 
+import pathlib
 import subprocess
 import time
 
@@ -15,6 +16,12 @@ def measure(what, app, percent, megabytes):
     time.sleep(SECONDS)
     report(f"{what}: processor", (app.cpu_seconds() - before) / SECONDS * 100, "%", f"under {percent}")
     report(f"{what}: memory (PSS)", app.pss_megabytes(), "MB", f"under {megabytes}")
+
+
+def own_megabytes(app):
+    """Unlike PSS, this does not change when other programs that use Qt come and go."""
+    lines = pathlib.Path(f"/proc/{app.process.pid}/status").read_text().splitlines()
+    return sum(int(line.split()[1]) for line in lines if line.startswith(("RssAnon:", "RssShmem:"))) / 1024
 
 
 def has_panel():
@@ -42,9 +49,10 @@ with Tray() as tray:
     with Program(accessible=False) as app:
         measure("Four items in a tray, no window", app, 0.5, 45)
         open_panels(tray, 5)
-        before = app.pss_megabytes()
+        report("The same after using the panels: memory (PSS)", app.pss_megabytes(), "MB", "under 45")
+        before = own_megabytes(app)
         open_panels(tray, 25)
-        report("Growth over 100 more openings of the panels", app.pss_megabytes() - before, "MB", "none")
+        report("Growth over 100 more openings of the panels", own_megabytes(app) - before, "MB", "none")
 
     write_settings(showInDock=True)
     with Program(accessible=False) as app:

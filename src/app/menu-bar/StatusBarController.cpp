@@ -4,9 +4,12 @@
 #include "app/menu-bar/MenuBarPanel.h"
 #include "app/menu-bar/Strip.h"
 #include "app/menu-bar/Tray.h"
+#include "platform/MainThread.h"
 #include "system/views/CPUPanel.h"
 #include "system/views/MemoryPanel.h"
 #include "system/views/SensorsPanel.h"
+
+#include <malloc.h>
 
 namespace pelorin {
 
@@ -124,6 +127,8 @@ void StatusBarController::openPanel(StatusItemKind kind)
         closePanel();
     };
     m_panel = new MenuPanel(panelContent(kind), m_bar->anchor(kind), dismiss);
+    // A panel is open for moments of the day, so its memory goes back to the system.
+    connect(m_panel, &QObject::destroyed, this, [] { postToMainThread([] { malloc_trim(0); }); });
     m_panelKind = kind;
     m_panel->bringForward();
     m_bar->highlight(kind);
