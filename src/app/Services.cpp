@@ -2,7 +2,9 @@
 
 #include "app/menu-bar/StatusBarController.h"
 #include "core/SharedSuite.h"
+#include "lookups/QuickLookupHotKey.h"
 #include "network-status/NetworkMonitor.h"
+#include "platform/Observer.h"
 #include "platform/PowerState.h"
 #include "system/SensorMonitor.h"
 #include "system/SystemMonitor.h"
@@ -24,7 +26,8 @@ void startServices()
 
     // The updater.
 
-    // The quick-lookup hot key.
+    QuickLookupHotKey& hotKey = QuickLookupHotKey::shared();
+    observe(qApp, isQuickLookupEnabled, [&hotKey](bool) { hotKey.registerHotKey(); });
 }
 
 void saveBeforeExit()

@@ -1,25 +1,63 @@
-#include "app/Services.h"
-#include "core/AppState.h"
+#include "app/AppDelegate.h"
 #include "kit/Theme.h"
+#include "platform/Bundle.h"
+#include "platform/Error.h"
 #include "platform/MainThread.h"
-#include "window/RootWindow.h"
+
+#include <QApplication>
 
 #include <csignal>
 
 using namespace pelorin;
 
+namespace {
+
+constexpr char usage[] = R"(Usage: Pelorin [OPTIONS] [pelorin://TOOL?q=QUERY]
+       Pelorin action public-ip [--details] | speed-test | monitor-status
+
+A network and system utility for the menu bar. A second launch is handed to the running copy.
+
+  -demo                     show sample data
+  -startTool TOOL -q QUERY  open a tool, with a query
+  -KEY VALUE                use this value for a setting during this run
+  --quick-lookup            show or hide the quick-lookup panel
+  --help, --version
+
+Tools: overview monitor network lan speed ip domain whois dns ping trace ports subnet socket device location security
+)";
+
+[[noreturn]] void runApplication(int& argc, char** argv)
+{
+    // Only under X11, or Xwayland, may panels place themselves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    const QApplication application(argc, argv);
+    QApplication::setDesktopFileName(Bundle::identifier);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (!AppDelegate::ensureSingleInstance(arguments))
+        exitProcess(0);
+
+    Theme::install();
+    AppDelegate delegate;
+    delegate.launch(arguments);
+    exitProcess(QApplication::exec());
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    QApplication application(argc, argv);
-    Theme::install();
-    Theme::setAppearance(appearanceMode(Setting<QString>{"appearance"}.value()).value_or(AppearanceMode::system));
-    AppState::shared().terminate = &QApplication::quit;
-    AppState::shared().hasVisibleWindow = true;
-    startServices();
-    RootWindow window;
-    window.show();
-    QApplication::exec();
-    saveBeforeExit();
-    exitProcess(0);
+    QCoreApplication::setApplicationName("Pelorin");
+    const QByteArrayView first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h")
+        return std::fputs(usage, stdout) < 0;
+    if (first == "--version")
+        return std::printf("Pelorin %s\n", qPrintable(versionText())) < 0;
+    try {
+        runApplication(argc, argv);
+    } catch (const Error& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        exitProcess(1);
+    }
 }

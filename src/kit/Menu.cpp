@@ -23,7 +23,7 @@ void fill(QMenu& menu, const MenuItems& items)
             menu.addSeparator();
             continue;
         }
-        const QString title = menuTitle(menu, item.title);
+        const QString title = menuTitle(menu, item.title) + (item.keysText.isEmpty() ? "" : '\t' + item.keysText);
         QAction* action = item.children.empty() ? menu.addAction(title) : menu.addMenu(title)->menuAction();
         if (!item.children.empty())
             fill(*action->menu(), item.children);

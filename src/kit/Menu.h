@@ -15,6 +15,8 @@ struct MenuItem {
     // Makes the item a submenu.
     std::vector<MenuItem> children;
     bool isDestructive = false;
+    // Its shortcut, for show.
+    QString keysText;
 
     static MenuItem divider() { return {}; }
 };

@@ -1,6 +1,9 @@
 #include "kit/Window.h"
 
+#include "platform/X11Connection.h"
+
 #include <QEvent>
+#include <QGuiApplication>
 
 namespace pelorin {
 
@@ -49,12 +52,18 @@ void Window::bringForward()
     show();
     raise();
     activateWindow();
+    m_wantsFocus = true;
+    update();
 }
 
 bool Window::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest && m_fitsContent)
         fitToContent(width());
+    // Only a window that is on screen can be given the focus.
+    if (event->type() == QEvent::Paint && std::exchange(m_wantsFocus, false) &&
+        QGuiApplication::platformName() == "xcb")
+        activateX11Window(winId());
     return Box::event(event);
 }
 

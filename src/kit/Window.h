@@ -21,6 +21,7 @@ protected:
 
 private:
     bool m_fitsContent = false;
+    bool m_wantsFocus = false;
 };
 
 } // namespace pelorin

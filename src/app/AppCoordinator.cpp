@@ -1,0 +1,130 @@
+#include "app/AppCoordinator.h"
+
+#include "core/AppState.h"
+#include "kit/Button.h"
+#include "kit/Navigator.h"
+#include "platform/MainThread.h"
+
+#include <QApplication>
+
+#include <malloc.h>
+
+namespace pelorin {
+
+namespace {
+
+void checkForUpdates()
+{
+    // UPDATER: UpdateChecker::shared().checkForUpdates();
+}
+
+void closeActiveWindow()
+{
+    if (QWidget* window = QApplication::activeWindow())
+        window->close();
+}
+
+// While something of Pelorin stays in the menu bar, ⌘Q only closes its windows.
+void quitByKey()
+{
+    if (std::ranges::none_of(allStatusItemKinds, isEnabled))
+        return quitApplication();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !window->property("isStatusBar").toBool())
+            window->close();
+    }
+}
+
+} // namespace
+
+AppCoordinator::AppCoordinator()
+{
+    Navigator& navigator = Navigator::shared();
+    onChange(
+        this, [&navigator] { return navigator.pending.value(); },
+        [this](const auto& request) {
+            if (request)
+                showMainWindow();
+        });
+    onChange(this, [&navigator] { return navigator.showMainCount.value(); }, [this](int) { showMainWindow(); });
+    // UPDATER: follow UpdateChecker::isPresented here: adopt(m_update = new UpdateSheet) and bringForward(), or
+    // close().
+    AppState::shared().openSettings = [this] { showSettings(); };
+}
+
+void AppCoordinator::showMainWindow()
+{
+    if (!m_main || !m_main->isVisible()) {
+        m_main = new RootWindow(menuButton());
+        adopt(m_main);
+    }
+    m_main->bringForward();
+}
+
+void AppCoordinator::showSettings(std::optional<SettingsView::Tab> tab)
+{
+    if (!m_settings || !m_settings->isVisible()) {
+        m_settings = new SettingsView(checkForUpdates);
+        adopt(m_settings);
+    }
+    m_settings->tab = tab.value_or(m_settings->tab);
+    m_settings->bringForward();
+}
+
+bool AppCoordinator::bringWindowsForward()
+{
+    QList<Window*> open{m_main, m_settings, m_update};
+    open.removeIf([](const Window* window) { return !window || !window->isVisible(); });
+    for (Window* window : open)
+        window->bringForward();
+    return !open.isEmpty();
+}
+
+QList<AppCoordinator::Command> AppCoordinator::commands()
+{
+    return {
+        {refreshCommand().title, [this] { refreshCommand().action(); }, "⌘R", command(Qt::Key_R)},
+        {},
+        {"Settings…", [this] { showSettings(); }, "⌘,", command(Qt::Key_Comma)},
+        {"About Pelorin", [this] { showSettings(SettingsView::Tab::about); }},
+        {"Check for Updates…", checkForUpdates},
+        {},
+        {"Close Window", closeActiveWindow, "⌘W", command(Qt::Key_W)},
+        {"Quit Pelorin", quitApplication, "⌘Q"},
+    };
+}
+
+PageRefresh AppCoordinator::refreshCommand() const
+{
+    if (m_main && m_main->isActiveWindow() && m_main->page() && m_main->page()->pageRefresh)
+        return *m_main->page()->pageRefresh;
+    return {"Refresh Connection", [] {}};
+}
+
+View AppCoordinator::menuButton()
+{
+    const auto items = [this] {
+        MenuItems result;
+        for (const Command& entry : commands())
+            result.push_back({.title = entry.title, .action = entry.action, .keysText = entry.keysText});
+        return result;
+    };
+    const View button =
+        MenuButton("", "line.3.horizontal", items, {.style = ButtonLook::Style::borderless, .tint = Tint::secondary});
+    addShortcut(button.widget(), Shortcut{Qt::Key_F10}, [=] { popUpMenuBelow(button.widget(), items()); });
+    return button.help("Menu (F10)").accessibilityLabel("Menu");
+}
+
+void AppCoordinator::adopt(Window* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    for (const Command& entry : commands()) {
+        if (!entry.keys.isEmpty())
+            addShortcut(window, entry.keys, entry.action);
+    }
+    addShortcut(window, command(Qt::Key_Q), quitByKey);
+    // Pelorin spends most of the day without a window, so the memory of one goes back to the system.
+    connect(window, &QObject::destroyed, this, [] { postToMainThread([] { malloc_trim(0); }); });
+}
+
+} // namespace pelorin

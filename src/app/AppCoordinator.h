@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/SettingsView.h"
+#include "window/RootWindow.h"
+
+namespace pelorin {
+
+// Opens and closes the application's windows for code that is not a view, and gives each the menu commands.
+// A closed window is destroyed.
+class AppCoordinator : public QObject {
+public:
+    AppCoordinator();
+
+    void showMainWindow();
+    void showSettings(std::optional<SettingsView::Tab> = std::nullopt);
+    // False when neither the main, the settings nor the update window is open.
+    bool bringWindowsForward();
+
+private:
+    struct Command {
+        QString title;
+        Action action;
+        QString keysText;
+        QList<QKeySequence> keys;
+    };
+
+    QList<Command> commands();
+    PageRefresh refreshCommand() const;
+    View menuButton();
+    void adopt(Window*);
+
+    QPointer<RootWindow> m_main;
+    QPointer<SettingsView> m_settings;
+    QPointer<Window> m_update;
+};
+
+} // namespace pelorin

@@ -1,0 +1,158 @@
+#include "app/SettingsView.h"
+
+#include "core/AppState.h"
+#include "core/AppearanceMode.h"
+#include "core/Endpoint.h"
+#include "kit/Form.h"
+#include "kit/Kit.h"
+#include "lookups/QuickLookupHotKey.h"
+#include "lookups/views/HotKeyRecorder.h"
+#include "platform/Bundle.h"
+#include "platform/Error.h"
+#include "platform/LoginItem.h"
+
+#include <QDesktopServices>
+
+namespace pelorin {
+
+namespace {
+
+Setting<bool> switchedOn(const QString& key)
+{
+    return {key, true};
+}
+
+View itemToggle(const QString& title, StatusItemKind kind)
+{
+    return FormToggle(title, switchedOn(rawValue(kind)));
+}
+
+View menuBarForm()
+{
+    const auto networkOption = [](const QString& title, const QString& key) {
+        return FormToggle(title, switchedOn(key)).padding(16, 0, 0, 0).visible([] {
+            return isEnabled(StatusItemKind::network);
+        });
+    };
+    const View hiddenNotice =
+        Text{"Pelorin is hidden from the menu bar and Dock. Open it again from Applications, Spotlight or Launchpad.",
+             Font::callout, Tint::orange}
+            .padding(14, 0)
+            .visible([] { return std::ranges::none_of(allStatusItemKinds, isEnabled) && !showInDock.value(); });
+    return Column{
+        FormSection("",
+                    {
+                        itemToggle("Network", StatusItemKind::network),
+                        networkOption("Upload and download speeds", "menuBarShowSpeeds"),
+                        networkOption("Country flag of your public IP", "menuBarShowFlag"),
+                        itemToggle("CPU usage", StatusItemKind::cpu),
+                        itemToggle("Memory usage", StatusItemKind::memory),
+                        itemToggle("Temperature and sensors", StatusItemKind::sensors),
+                    },
+                    hiddenNotice),
+        FormSection(
+            "",
+            {Row{Text{"⌘Q in a window keeps the menu bar monitor running.", Font::callout, Tint::secondary}.fillWidth(),
+                 Button{"Quit Pelorin", quitApplication}}
+                 .padding(14, 8)}),
+    }
+        .spacing(18);
+}
+
+View LinkRow(const QString& title, const QUrl& url)
+{
+    const QString place = url.host(QUrl::FullyEncoded) + (url.path() == "/" ? "" : url.path());
+    return Row{Text{title}, Spacer{}, Text{place, Font::body, Tint::secondary}.lineLimit(1),
+               Symbol{"arrow.up.right", 11, Tint::tertiary}}
+        .padding(14, 0)
+        .height(42)
+        .onTap([url] { QDesktopServices::openUrl(url); }, {Tint::primary.opacity(0.04), 12})
+        .help(url.toString());
+}
+
+View aboutForm(Action checkForUpdates)
+{
+    const QString website = "https://" + host(Endpoint::website);
+    return Column{
+        FormSection("",
+                    {
+                        FormToggle("Automatically check for updates", switchedOn("autoCheckUpdates")),
+                        FormRow("Version " + versionText(), Button{"Check Now", std::move(checkForUpdates)}),
+                    }),
+        FormSection("", {LinkRow("Website", website + '/'), LinkRow("Privacy Policy", website + "/privacy")}),
+    }
+        .spacing(18);
+}
+
+} // namespace
+
+SettingsView::SettingsView(Action checkForUpdates) : m_launchAtLogin(LoginItem::isEnabled())
+{
+    const auto choice = [this](Tab value, const QString& title, const QString& symbol) {
+        return Choice{title, [=, this] { return tab == value; }, [=, this] { tab = value; }, symbol};
+    };
+    const auto form = [=, this](Tab shown) {
+        return shown == Tab::general   ? generalForm()
+               : shown == Tab::menuBar ? menuBarForm()
+                                       : aboutForm(checkForUpdates);
+    };
+    setContent(Column{
+        Segmented({choice(Tab::general, "General", "gearshape"), choice(Tab::menuBar, "Menu Bar", "menubar.rectangle"),
+                   choice(Tab::about, "About", "info.circle")})
+            .aligned(Align::center),
+        Switch{[this] { return tab.value(); }, form},
+    }
+                   .spacing(18)
+                   .padding(20, 16, 20, 20));
+    setWindowTitle("Settings");
+    fitToContent(480);
+}
+
+View SettingsView::generalForm()
+{
+    const Binding<bool> launchAtLogin{[this] { return m_launchAtLogin.value(); },
+                                      [this](bool isOn) { setLaunchAtLogin(isOn); }};
+    QList<std::pair<QString, Value<QString>>> appearances;
+    for (const AppearanceMode mode : allAppearanceModes)
+        appearances.append({rawValue(mode), rawValue(mode).first(1).toUpper() + rawValue(mode).sliced(1)});
+    const Binding<QString> knownAppearance{
+        [] { return appearanceMode(appearance.value()) ? appearance.value() : "system"; },
+        [](const QString& value) { appearance.setValue(value); }};
+    return Column{
+        FormSection(
+            "",
+            {
+                FormToggle("Open at login", launchAtLogin),
+                FormNote(m_loginError, Tint::red).visible([this] { return !m_loginError.value().isEmpty(); }),
+                FormToggle("Show in Dock", showInDock),
+                FormNote("Pelorin appears in the Dock and ⌘-Tab only while one of its windows is open.").visible([] {
+                    return !showInDock.value();
+                }),
+                FormRow("Appearance", Segmented(choices(knownAppearance, appearances))),
+            }),
+        FormSection("Quick Lookup",
+                    {
+                        FormToggle("Global shortcut to look up an IP or hostname", quickLookupEnabled),
+                        FormRow("Shortcut", new HotKeyRecorder).visible(isQuickLookupEnabled),
+                    }),
+    }
+        .spacing(18);
+}
+
+void SettingsView::setLaunchAtLogin(bool isOn)
+{
+    try {
+        LoginItem::setEnabled(isOn);
+        m_loginError = QString();
+    } catch (const Error& error) {
+        m_loginError = error.errorDescription();
+    }
+    m_launchAtLogin = LoginItem::isEnabled();
+}
+
+QString versionText()
+{
+    return Bundle::shortVersion() + " (" + Bundle::buildNumber() + ')';
+}
+
+} // namespace pelorin

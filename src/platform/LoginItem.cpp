@@ -1,0 +1,52 @@
+#include "platform/LoginItem.h"
+
+#include "platform/Bundle.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace pelorin::LoginItem {
+
+namespace {
+
+QString entryPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/autostart/" +
+           Bundle::identifier + ".desktop";
+}
+
+// Escaped once as an argument of the command and once more as a value of the file.
+QString quotedForExec(QString path)
+{
+    static const QRegularExpression reserved(R"((["`$\\]))");
+    path.replace(reserved, R"(\\1)").replace('%', "%%");
+    return '"' + path.replace('\\', R"(\\)").replace('\n', R"(\n)") + '"';
+}
+
+} // namespace
+
+bool isEnabled()
+{
+    // Desktops switch an entry off by marking it.
+    static const QRegularExpression off(R"(^(Hidden\s*=\s*true|X-GNOME-Autostart-enabled\s*=\s*false))",
+                                        QRegularExpression::MultilineOption);
+    const auto entry = readFile(entryPath());
+    return entry && !QString::fromUtf8(*entry).contains(off);
+}
+
+void setEnabled(bool isWanted)
+{
+    if (isWanted) {
+        const QString entry = QString("[Desktop Entry]\nType=Application\nName=Pelorin\nIcon=%1\nExec=%2\n")
+                                  .arg(Bundle::identifier, quotedForExec(QCoreApplication::applicationFilePath()));
+        writeAtomically(entryPath(), entry.toUtf8(), FileAccess::standard);
+    } else if (QFile entry(entryPath()); entry.exists() && !entry.remove()) {
+        throw Error(entry.errorString());
+    }
+}
+
+} // namespace pelorin::LoginItem
