@@ -77,9 +77,12 @@ void ControlStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->fillRect(option->rect, Tint::card.color());
         Surface{.border = Tint::primary.opacity(0.2)}.paint(*painter, option->rect);
         break;
+    case PE_PanelLineEdit:
+        if (const auto* field = qstyleoption_cast<const QStyleOptionFrame*>(option); field && field->lineWidth > 0)
+            Surface{Tint::card, 4, Tint::primary.opacity(0.25)}.paint(*painter, option->rect);
+        break;
     case PE_FrameMenu:
     case PE_FrameFocusRect:
-    case PE_PanelLineEdit:
     case PE_PanelItemViewRow:
     case PE_PanelScrollAreaCorner: break;
     default: QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -160,6 +163,8 @@ int ControlStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, co
 int ControlStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                             QStyleHintReturn* data) const
 {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
     return hint == SH_Menu_Scrollable ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
 }
 

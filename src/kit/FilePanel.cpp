@@ -1,10 +1,34 @@
 #include "kit/FilePanel.h"
 
+#include "kit/Symbol.h"
+
 #include <QFileDialog>
+#include <QLayout>
+#include <QSplitter>
+#include <QToolButton>
 
 namespace pelorin {
 
 namespace {
+
+// Where the desktop brings no file chooser, Qt builds one from widgets.
+void dress(QFileDialog& dialog)
+{
+    constexpr std::pair<const char*, const char*> symbols[] = {
+        {"backButton", "chevron.left"},        {"forwardButton", "chevron.right"},
+        {"toParentButton", "arrow.up"},        {"newFolderButton", "folder.badge.plus"},
+        {"listModeButton", "square.grid.3x3"}, {"detailModeButton", "list.bullet.rectangle"},
+    };
+    for (const auto& [name, symbol] : symbols) {
+        if (auto* button = dialog.findChild<QToolButton*>(name))
+            button->setIcon(symbolIcon(symbol));
+    }
+    if (auto* splitter = dialog.findChild<QSplitter*>()) {
+        splitter->setSizes({150, 580});
+        dialog.layout()->setContentsMargins(16, 16, 16, 16);
+        dialog.layout()->setSpacing(10);
+    }
+}
 
 QFileDialog* makeDialog(const FilePanel& panel, QWidget* owner, FilePanel::Handler handler)
 {
@@ -12,6 +36,7 @@ QFileDialog* makeDialog(const FilePanel& panel, QWidget* owner, FilePanel::Handl
                                    QString("%1 files (*.%2)").arg(panel.extension.toUpper(), panel.extension));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(760, 480);
+    dress(*dialog);
     QObject::connect(dialog, &QFileDialog::fileSelected, owner, std::move(handler));
     return dialog;
 }

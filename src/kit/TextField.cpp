@@ -36,6 +36,8 @@ private:
             escape();
         else
             QLineEdit::keyPressEvent(event);
+        // A Return that is already waiting must find the default button enabled or disabled for this text.
+        Observer::flush();
     }
 
     void paintEvent(QPaintEvent* event) override

@@ -33,7 +33,7 @@ def key(*keys):
 
 
 def type_text(text):
-    run("xdotool", "type", "--", text)
+    run("xdotool", "type", "--", text.replace("\n", "\r"))  # A line feed would not be the Return key.
 
 
 def click_at(x, y, button=1):

@@ -25,7 +25,7 @@ View chipButton(const Chip& chip)
         Row{
             chip.dot,
             Text{chip.title, [=] { return isSelected() ? Font::headline : Font::body; }}.lineLimit(1).maxWidth(260),
-            Symbol{"pause.fill", 11, Tint::secondary}.accessibilityLabel("paused").visible(chip.isPaused),
+            Symbol{"pause.fill", 14, Tint::secondary}.accessibilityLabel("paused").visible(chip.isPaused),
             Text{[=] { return QString::number(downCount()); }, Font::caption.bold(), Tint::white}
                 .lineLimit(1)
                 .padding(6, 1)

@@ -20,7 +20,7 @@ MonitorRow::MonitorRow(InfraMonitorView& page, const QUuid& monitorID) : Box(Sta
         });
     stack().append(content().padding(16, 0).widget());
     View(this)
-        .background([this] { return Surface{m_isHovering || m_hasFocus ? Tint::primary.opacity(0.045) : Tint::clear}; })
+        .background([this] { return m_isHovering || m_hasFocus ? Tint::primary.opacity(0.045) : Tint::clear; }, 10)
         .help("Double-click to edit")
         .contextMenu([this] { return actions(); })
         .fillHeight();
@@ -166,7 +166,8 @@ bool MonitorRow::event(QEvent* event)
 bool MonitorRow::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        m_hasFocus = event->type() == QEvent::FocusIn;
+        m_hasFocus =
+            event->type() == QEvent::FocusIn || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
     return false;
 }
 
