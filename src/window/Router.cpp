@@ -14,7 +14,6 @@
 #include "this-mac/views/AboutThisMacView.h"
 #include "this-mac/views/MyLocationView.h"
 #include "this-mac/views/SecurityCheckView.h"
-#include "window/OverviewView.h"
 
 namespace pelorin {
 
