@@ -2,6 +2,8 @@
 
 #include "app/menu-bar/StatusBarController.h"
 #include "core/SharedSuite.h"
+#include "infra-monitor/InfraMonitor.h"
+#include "kit/Navigator.h"
 #include "lookups/QuickLookupHotKey.h"
 #include "network-status/NetworkMonitor.h"
 #include "platform/Observer.h"
@@ -10,6 +12,21 @@
 #include "system/SystemMonitor.h"
 
 namespace pelorin {
+
+namespace {
+
+void startInfraMonitor()
+{
+    InfraMonitor& engine = InfraMonitor::shared();
+    engine.openMonitorPage = [] { Navigator::shared().pending = Navigator::Request{MacTool::monitor}; };
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, &engine, [&](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            engine.refreshNotificationStatus();
+    });
+    engine.start();
+}
+
+} // namespace
 
 void startServices()
 {
@@ -22,7 +39,7 @@ void startServices()
 
     StatusBarController::shared().start();
 
-    // The Infra Monitor engine.
+    startInfraMonitor();
 
     // The updater.
 
@@ -32,6 +49,7 @@ void startServices()
 
 void saveBeforeExit()
 {
+    InfraMonitor::shared().saveHistory(InfraMonitor::Save::immediately);
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();
 }

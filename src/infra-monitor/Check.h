@@ -12,9 +12,6 @@ Task<CheckResult> check(MonitorConfig);
 // Whether a list such as "200-299, 301" accepts the status. An empty list accepts 200 to 399.
 bool statusMatches(int status, const QString& expected);
 
-// The host's numeric addresses in the resolver's order, without repeats. Blocks.
-QStringList resolveAddresses(const QString& host);
-
 // Whether one of two public resolvers accepts a connection.
 Task<bool> probeInternet();
 

@@ -6,6 +6,8 @@
 #include "infra-monitor/MonitorTexts.h"
 #include "infra-monitor/Webhook.h"
 #include "platform/Clock.h"
+#include "platform/Completion.h"
+#include "platform/Error.h"
 #include "platform/Notifications.h"
 
 namespace pelorin {
@@ -16,7 +18,7 @@ class MonitorStore;
 // Keeps the user's monitors, checks each on its schedule and raises the alerts. Main thread only.
 class InfraMonitor : public QObject {
 public:
-    // The world around the engine. Those that are left out do nothing.
+    // The world around the engine.
     struct Sources {
         QString folder;
         std::function<Task<CheckResult>(MonitorConfig)> check = &pelorin::check;
@@ -94,8 +96,57 @@ public:
     void saveHistory(Save);
 
 private:
+    static constexpr double distantPast = -1e9;
+
+    bool isActive(const MonitorConfig&) const;
+    void setStatus(const QUuid& id, MonitorStatus);
+    void unschedule(const QUuid& id);
+    void forget(const QUuid& id);
+    void askToNotify(const QUuid& groupID);
+
+    void load();
+    void saveConfig();
+    void scheduleHistorySave();
+
+    void handlePathUpdate(bool isSatisfied);
+    void handleWake();
+    void resetFailures();
+    void makeDueSoon(const QUuid& id, double latest);
+    void scheduleAll(double delay);
+    void restartLoop();
+    Task<> schedulerLoop(RunToken);
+    void startDueChecks();
+
+    Task<> runCheck(MonitorConfig);
+    Task<bool> internetReachable();
+    Task<> refreshInternetState();
+    void record(const CheckResult&, const MonitorConfig&);
+    void detectSlowness(MonitorState&, const CheckResult&, const MonitorConfig&);
+    Task<> refreshCertificate(MonitorConfig, RunToken);
+    void evaluateCertificate(const QUuid& id);
+    void applySettings(const MonitorConfig&);
+    void raise(const Alert&, const MonitorConfig&);
+
     Sources m_sources;
     Clock& m_clock;
+    std::unique_ptr<MonitorStore> m_store;
+    bool m_isStarted = false;
+
+    // Times are the clock's uptime.
+    QHash<QUuid, double> m_nextDue;
+    double m_resumeAt = distantPast;
+    // How often the machine has lost its network or slept.
+    int m_interruptions = 0;
+    double m_internetCheckedAt = distantPast;
+    bool m_isInternetOK = true;
+    bool m_isProbing = false;
+    std::vector<Completion<bool>> m_awaitingProbe;
+
+    // Removing a monitor's run drops the result of its check.
+    std::map<QUuid, Run> m_inFlight;
+    std::optional<Run> m_pendingSave;
+    Run m_scheduler;
+    Run m_lifetime;
 };
 
 } // namespace pelorin

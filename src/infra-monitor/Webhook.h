@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/HttpClient.h"
+#include "platform/Task.h"
 
-#include <QDateTime>
+#include <QString>
+
+#include <optional>
 
 namespace pelorin::Webhook {
 
@@ -28,9 +30,7 @@ struct Event {
     QString text() const;
 };
 
-// The post in the form that the receiver at this address understands.
-HttpRequest request(const Event&, const QUrl&, const QDateTime& now);
-
+// Posts once, in the form that the receiver at this address understands.
 // Nothing when the receiver accepted the post, else the reason, fit to be shown.
 Task<std::optional<QString>> send(Event, QString url);
 

@@ -22,6 +22,8 @@ struct HttpResponse {
     QString protocol;
     // From the start of the transfer to its end, without any wait inside Pelorin.
     double milliseconds = 0;
+    // The same, up to the end of the headers.
+    double headMilliseconds = 0;
 
     bool isSuccess() const { return status >= 200 && status <= 299; }
     std::optional<QByteArray> header(const QByteArray& name) const;
@@ -43,6 +45,8 @@ struct HttpRequest {
     Connection connection = Connection::reuse;
     // A collected body that grows beyond this fails the transfer.
     qsizetype maximumBodySize = 64 << 20;
+    // Sees the final status and headers before any of the body. Runs on the transfer thread and must not block.
+    std::function<Flow(const HttpResponse& head)> inspect;
     // Takes the body piece by piece instead of collecting it. Runs on the transfer thread and must not block.
     std::function<Flow(const HttpResponse& head, QByteArrayView piece)> receive;
 };

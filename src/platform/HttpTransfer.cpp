@@ -41,6 +41,7 @@ void HttpTransfer::configure(const QByteArray& userAgent)
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     // Otherwise dropping a transfer waits for its name lookup, and every other transfer with it.
     set(CURLOPT_QUICK_EXIT, 1L);
+    set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     set(CURLOPT_HEADERFUNCTION, &receiveHeader);
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_WRITEFUNCTION, &receiveBody);
@@ -88,8 +89,20 @@ size_t HttpTransfer::receiveHeader(char* data, size_t, size_t size, void* transf
         response.headers.clear();
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         response.headers.append({line.first(colon), line.sliced(colon + 1).trimmed()});
+    } else if (line.trimmed().isEmpty()) {
+        self.endHead();
     }
-    return response.headers.size() <= mostHeaders ? size : CURL_WRITEFUNC_ERROR;
+    return response.headers.size() <= mostHeaders && !self.m_isFinishedEarly ? size : CURL_WRITEFUNC_ERROR;
+}
+
+void HttpTransfer::endHead()
+{
+    const bool isFollowed = m_request.redirects == HttpRequest::Redirects::follow && m_response.status / 100 == 3 &&
+                            !m_response.header("Location").value_or("").isEmpty();
+    if (m_response.status < 200 || isFollowed || m_response.headMilliseconds > 0)
+        return;
+    m_response.headMilliseconds = (monotonicSeconds() - m_start) * 1000;
+    m_isFinishedEarly = m_request.inspect && m_request.inspect(m_response) == HttpRequest::Flow::finish;
 }
 
 size_t HttpTransfer::receiveBody(char* data, size_t, size_t size, void* transfer)

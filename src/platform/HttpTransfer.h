@@ -26,6 +26,7 @@ public:
 private:
     static size_t receiveHeader(char* data, size_t, size_t size, void* transfer);
     static size_t receiveBody(char* data, size_t, size_t size, void* transfer);
+    void endHead();
     void configure(const QByteArray& userAgent);
     TransportError::Kind failureKind(CURLcode result) const;
 

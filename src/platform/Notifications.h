@@ -2,8 +2,8 @@
 
 #include "platform/Task.h"
 
+#include <QHash>
 #include <QObject>
-#include <QSet>
 
 namespace pelorin {
 
@@ -21,7 +21,6 @@ struct Notification {
 // The desktop's notification server.
 class NotificationCenter : public QObject {
 public:
-    NotificationCenter();
     static NotificationCenter& shared();
 
     static Task<NotificationStatus> status();
@@ -29,6 +28,8 @@ public:
     Task<> post(Notification, std::function<void()> onClick);
 
 private:
+    NotificationCenter();
+
     QHash<uint, std::function<void()>> m_clickActions;
 };
 

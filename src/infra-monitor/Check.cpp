@@ -1,0 +1,213 @@
+#include "infra-monitor/Check.h"
+
+#include "core/Endpoint.h"
+#include "core/Fetch.h"
+#include "core/NetProbe.h"
+#include "core/Strings.h"
+#include "infra-monitor/Pacer.h"
+#include "platform/TlsHandshake.h"
+#include "platform/WorkerPool.h"
+
+#include <QStringDecoder>
+
+namespace pelorin {
+
+namespace {
+
+using Flow = HttpRequest::Flow;
+
+CheckResult success(double ms)
+{
+    return {.ok = true, .ms = ms};
+}
+
+CheckResult failure(const QString& message)
+{
+    return {.message = message};
+}
+
+// Looks for a text, in any case, in the first two million bytes of a body that arrives in pieces.
+class KeywordSearch {
+public:
+    explicit KeywordSearch(QString keyword) : m_keyword(std::move(keyword)) {}
+
+    bool isFound() const { return m_isFound; }
+
+    Flow take(QByteArrayView piece)
+    {
+        piece = piece.first(std::min(piece.size(), m_bytesLeft));
+        m_bytesLeft -= piece.size();
+        m_window = m_window.right(m_keyword.size()) + QString(m_decoder(piece));
+        m_isFound = m_isFound || m_window.contains(m_keyword, Qt::CaseInsensitive);
+        return m_isFound || m_bytesLeft == 0 ? Flow::finish : Flow::proceed;
+    }
+
+private:
+    QString m_keyword;
+    QString m_window;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    qsizetype m_bytesLeft = 2'000'000;
+    bool m_isFound = false;
+};
+
+QString describeURLError(const TransportError& error)
+{
+    using enum TransportError::Kind;
+    switch (error.kind) {
+    case timedOut: return "Timed out";
+    case cannotFindHost: return "Couldn't resolve host";
+    case cannotConnect: return "Connection refused";
+    case connectionLost: return "Connection lost";
+    case certificateUntrusted:
+    case secureConnectionFailed: return "TLS / certificate error";
+    default: return error.errorDescription();
+    }
+}
+
+Task<CheckResult> checkHTTP(MonitorConfig monitor)
+{
+    static HttpClient monitorSession(userAgent());
+    const auto url = normalizedURL(monitor.target);
+    if (!url)
+        co_return failure("Invalid URL");
+
+    const QString keyword = trimmedOfSpaces(monitor.keyword);
+    const auto search = std::make_shared<KeywordSearch>(keyword);
+    HttpRequest request{.url = *url,
+                        .idleTimeout = monitor.boundedTimeout(),
+                        .totalTimeout = 3 * monitor.boundedTimeout(),
+                        // An old connection says nothing about whether the server still accepts new ones.
+                        .connection = HttpRequest::Connection::fresh,
+                        .inspect =
+                            [keyword, expected = monitor.expectedStatus](const HttpResponse& head) {
+                                return !keyword.isEmpty() && statusMatches(head.status, expected) ? Flow::proceed
+                                                                                                  : Flow::finish;
+                            },
+                        .receive = [search](const HttpResponse&, QByteArrayView piece) { return search->take(piece); }};
+    try {
+        const HttpResponse response = co_await monitorSession.send(std::move(request));
+        if (!statusMatches(response.status, monitor.expectedStatus))
+            co_return failure("HTTP " + QString::number(response.status));
+        if (!keyword.isEmpty() && !search->isFound())
+            co_return failure("“" + keyword + "” not found");
+        co_return success(response.headMilliseconds);
+    } catch (const TransportError& error) {
+        co_return failure(describeURLError(error));
+    }
+}
+
+CheckResult checkPing(const MonitorConfig& monitor)
+{
+    NetProbe::ICMPSocket socket(NetProbe::resolve(monitor.target));
+    for (quint16 sequence = 1; sequence <= 3; ++sequence) {
+        const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0));
+        if (reply && reply->kind == NetProbe::EchoReply::Kind::echo)
+            return success(reply->rtt);
+    }
+    return failure("No reply");
+}
+
+CheckResult checkTCP(const MonitorConfig& monitor)
+{
+    const auto peer = parseHostPort(monitor.target);
+    if (!peer)
+        return failure("Use host:port");
+    const auto ms = NetProbe::tcpConnect(NetProbe::resolve(peer->host), peer->port, monitor.boundedTimeout());
+    return ms ? success(*ms) : failure("Port " + QString::number(peer->port) + " closed or filtered");
+}
+
+CheckResult checkDNS(const MonitorConfig& monitor)
+{
+    const double start = monotonicSeconds();
+    const QStringList addresses = NetProbe::resolveAddresses(monitor.target);
+    const double ms = (monotonicSeconds() - start) * 1000;
+    if (addresses.isEmpty())
+        return failure("No records");
+    const QString expected = trimmedOfSpaces(monitor.expectedAddress);
+    if (!expected.isEmpty() && !addresses.contains(expected))
+        return failure("Resolves to " + addresses.mid(0, 2).join(", "));
+    return success(ms);
+}
+
+Task<CheckResult> onWorker(CheckResult (*blockingCheck)(const MonitorConfig&), MonitorConfig monitor)
+{
+    try {
+        co_return co_await WorkerPool::network().run([=] { return blockingCheck(monitor); });
+    } catch (const NetProbe::ProbeError& error) {
+        const bool isUnknownHost = error.kind == NetProbe::ProbeError::Kind::resolve;
+        co_return failure(isUnknownHost ? "Couldn't resolve host" : "Couldn't open ICMP socket");
+    }
+}
+
+Task<CheckResult> checkByKind(const MonitorConfig& monitor)
+{
+    switch (monitor.kind) {
+    case MonitorKind::http: return checkHTTP(monitor);
+    case MonitorKind::ping: return onWorker(&checkPing, monitor);
+    case MonitorKind::tcp: return onWorker(&checkTCP, monitor);
+    case MonitorKind::dns: return onWorker(&checkDNS, monitor);
+    }
+    Q_UNREACHABLE();
+}
+
+bool itemMatches(int status, const QString& item)
+{
+    QList<qint64> numbers;
+    for (const QString& part : item.split('-')) {
+        bool isNumber = false;
+        if (const qint64 number = part.toLongLong(&isNumber); isNumber)
+            numbers.append(number);
+    }
+    if (numbers.size() == 2)
+        return status >= numbers[0] && status <= std::max(numbers[0], numbers[1]);
+    return !numbers.isEmpty() && status == numbers[0];
+}
+
+bool acceptsHTTPS(const QString& host)
+{
+    try {
+        return NetProbe::tcpConnect(NetProbe::resolve(host), 443, 3).has_value();
+    } catch (const NetProbe::ProbeError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+Task<CheckResult> check(MonitorConfig monitor)
+{
+    const Run run;
+    co_await Pacer::shared().waitForTurn(run.token());
+    const QDateTime date = QDateTime::currentDateTimeUtc();
+    monitor.target = monitor.target.trimmed();
+    CheckResult result = co_await checkByKind(monitor);
+    result.date = date;
+    co_return result;
+}
+
+bool statusMatches(int status, const QString& expected)
+{
+    QStringList items = expected.split(',');
+    items.removeIf([](const QString& item) { return trimmedOfSpaces(item).isEmpty(); });
+    if (items.isEmpty())
+        return status >= 200 && status <= 399;
+    return std::ranges::any_of(items, [&](const QString& item) { return itemMatches(status, item); });
+}
+
+Task<bool> probeInternet()
+{
+    // A pool of its own: it must answer when a thousand checks hang.
+    static const WorkerPool pool("internet", 2);
+    return pool.run([first = host(Endpoint::internetProbe), second = host(Endpoint::secondInternetProbe)] {
+        return acceptsHTTPS(first) || acceptsHTTPS(second);
+    });
+}
+
+Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl url, double timeout)
+{
+    const Run run;
+    co_await Pacer::shared().waitForTurn(run.token());
+    co_return (co_await tlsHandshake(url.host(QUrl::FullyEncoded), quint16(url.port(443)), timeout)).notAfter;
+}
+
+} // namespace pelorin

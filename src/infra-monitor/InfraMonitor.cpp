@@ -1,0 +1,236 @@
+// The engine's start, its files and its scheduler.
+
+#include "infra-monitor/InfraMonitor.h"
+
+#include "infra-monitor/MonitorStore.h"
+#include "platform/Bundle.h"
+#include "platform/LauncherBadge.h"
+#include "platform/Observer.h"
+#include "platform/OpenFileLimit.h"
+#include "platform/PathMonitor.h"
+#include "platform/PowerState.h"
+#include "platform/WorkerPool.h"
+
+#include <QRandomGenerator>
+
+namespace pelorin {
+
+namespace {
+
+// In seconds.
+constexpr double delayAfterStart = 2;
+constexpr double graceAfterReconnecting = 15;
+constexpr double graceAfterWaking = 25;
+// Checks that fall due this close together share one wake-up.
+constexpr double lookAhead = 8;
+constexpr double historySaveDelay = 600;
+
+InfraMonitor::Sources liveSources()
+{
+    raiseOpenFileLimit();
+    static auto* path = new PathMonitor;
+    path->start();
+    return {
+        .folder = Bundle::dataFolder(),
+        .postNotification =
+            [](const Notification& notification) {
+                NotificationCenter::shared().post(notification, [] { InfraMonitor::shared().openMonitorPage(); });
+            },
+        .setBadge = &setLauncherBadge,
+        .isOnline = [] { return path->isSatisfied.value(); },
+        .isSuspended = [] { return PowerState::shared().isSuspended.value(); },
+        .isLowPowerMode = [] { return PowerState::shared().isLowPowerMode.value(); },
+    };
+}
+
+} // namespace
+
+InfraMonitor::InfraMonitor(Sources sources, Clock& clock)
+    : m_sources(std::move(sources)), m_clock(clock), m_store(std::make_unique<MonitorStore>(m_sources.folder))
+{
+}
+
+InfraMonitor::~InfraMonitor() = default;
+
+InfraMonitor& InfraMonitor::shared()
+{
+    static auto* engine = new InfraMonitor(liveSources());
+    return *engine;
+}
+
+void InfraMonitor::start()
+{
+    if (std::exchange(m_isStarted, true))
+        return;
+    load();
+    observe(this, m_sources.isOnline, [this](bool isOnline) { handlePathUpdate(isOnline); });
+    onChange(this, m_sources.isSuspended, [this](bool isSuspended) {
+        if (!isSuspended)
+            handleWake();
+    });
+    onChange(this, m_sources.isLowPowerMode, [this](bool) { restartLoop(); });
+    observe(this, [this] { return downCount(); }, m_sources.setBadge);
+    scheduleAll(delayAfterStart);
+    refreshNotificationStatus();
+}
+
+Task<> InfraMonitor::refreshNotificationStatus()
+{
+    const RunToken token = m_lifetime.token();
+    const NotificationStatus status = co_await m_sources.notificationStatus();
+    if (!token.isStale())
+        notificationStatus = status;
+}
+
+void InfraMonitor::load()
+{
+    MonitorList list;
+    try {
+        list = m_store->loadConfig();
+    } catch (const Error& error) {
+        storageProblem = error.errorDescription();
+    }
+    if (list.groups.isEmpty())
+        list.groups.append({.name = "My Services"});
+    groups = list.groups;
+    for (MonitorConfig& monitor : list.monitors) {
+        if (!group(monitor.groupID))
+            monitor.groupID = list.groups.first().id;
+    }
+    monitors = list.monitors;
+
+    StateFiles::States saved = m_store->loadStates(list.monitors);
+    for (const MonitorConfig& monitor : monitors.value()) {
+        MonitorState state = saved.take(monitor.id);
+        state.trimHistory(m_clock.now());
+        state.slow = state.slow && monitor.hasSlowLimit();
+        if (!isActive(monitor))
+            state.status = MonitorStatus::paused;
+        if (state.status == MonitorStatus::down)
+            state.failures = monitor.failuresBeforeAlert;
+        else
+            state.since.reset();
+        states.set(monitor.id, std::move(state));
+    }
+}
+
+void InfraMonitor::saveConfig()
+{
+    // Before the load, this would replace the stored list with a part of it.
+    if (!m_isStarted)
+        return;
+    try {
+        m_store->saveConfig({groups.value(), monitors.value()});
+    } catch (const Error& error) {
+        storageProblem = error.errorDescription();
+    }
+}
+
+void InfraMonitor::scheduleHistorySave()
+{
+    if (!m_pendingSave)
+        m_clock.after(historySaveDelay, m_pendingSave.emplace().token(), [this] { saveHistory(Save::inBackground); });
+}
+
+void InfraMonitor::saveHistory(Save when)
+{
+    m_pendingSave.reset();
+    if (!m_isStarted)
+        return;
+    StateFiles::States snapshot;
+    for (const MonitorConfig& monitor : monitors.value())
+        snapshot.insert(monitor.id, state(monitor.id));
+    auto save = m_store->stateSaver(std::move(snapshot));
+    if (when == Save::immediately)
+        save();
+    else
+        WorkerPool::shared().post(std::move(save));
+}
+
+void InfraMonitor::handlePathUpdate(bool isSatisfied)
+{
+    if (isSatisfied == online)
+        return;
+    online = isSatisfied;
+    m_internetCheckedAt = distantPast;
+    if (isSatisfied) {
+        m_resumeAt = m_clock.uptime() + graceAfterReconnecting;
+        return scheduleAll(graceAfterReconnecting);
+    }
+    m_scheduler.stop();
+    resetFailures();
+    for (const MonitorConfig& monitor : monitors.value()) {
+        if (isActive(monitor))
+            setStatus(monitor.id, MonitorStatus::waiting);
+    }
+}
+
+void InfraMonitor::handleWake()
+{
+    m_resumeAt = m_clock.uptime() + graceAfterWaking;
+    resetFailures();
+    scheduleAll(graceAfterWaking);
+}
+
+void InfraMonitor::resetFailures()
+{
+    ++m_interruptions;
+    for (const MonitorConfig& monitor : monitors.value()) {
+        if (state(monitor.id).failures != 0)
+            states.modify(monitor.id, [](MonitorState& state) { state.failures = 0; });
+    }
+}
+
+void InfraMonitor::makeDueSoon(const QUuid& id, double latest)
+{
+    m_nextDue[id] = m_clock.uptime() + 1 + QRandomGenerator::global()->bounded(latest - 1);
+}
+
+void InfraMonitor::scheduleAll(double delay)
+{
+    const double due = m_clock.uptime() + delay;
+    for (const MonitorConfig& monitor : monitors.value()) {
+        if (isActive(monitor))
+            m_nextDue[monitor.id] = due;
+    }
+    restartLoop();
+}
+
+void InfraMonitor::restartLoop()
+{
+    schedulerLoop(m_scheduler.start());
+}
+
+Task<> InfraMonitor::schedulerLoop(RunToken token)
+{
+    // The first pass waits for the operation that asked for it to end.
+    for (double wait = 0; co_await m_clock.sleep(wait, token) && online;) {
+        startDueChecks();
+        if (m_nextDue.isEmpty())
+            break;
+        wait = std::max(*std::min_element(m_nextDue.cbegin(), m_nextDue.cend()) - m_clock.uptime(), 1.0);
+    }
+}
+
+void InfraMonitor::startDueChecks()
+{
+    constexpr double timerSlack = 0.1;
+    const double now = m_clock.uptime();
+    const double stretch = m_sources.isLowPowerMode() ? 2 : 1;
+    const QList<MonitorConfig> candidates = monitors;
+    for (const MonitorConfig& monitor : candidates) {
+        const auto due = m_nextDue.find(monitor.id);
+        if (due == m_nextDue.end())
+            continue;
+        if (!isActive(monitor)) {
+            m_nextDue.erase(due);
+            setStatus(monitor.id, MonitorStatus::paused);
+        } else if (*due <= now + lookAhead) {
+            *due = now + monitor.boundedInterval() * stretch;
+            if (now + timerSlack >= m_resumeAt)
+                runCheck(monitor);
+        }
+    }
+}
+
+} // namespace pelorin

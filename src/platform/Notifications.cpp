@@ -1,0 +1,60 @@
+#include "platform/Notifications.h"
+
+#include "platform/Bundle.h"
+#include "platform/Bus.h"
+
+namespace pelorin {
+
+namespace {
+
+const BusObject server{QDBusConnection::SessionBus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                       "org.freedesktop.Notifications"};
+
+// A server that is started on demand can take a while.
+constexpr double patience = 25;
+
+} // namespace
+
+NotificationCenter::NotificationCenter()
+{
+    server.listen(this, "ActionInvoked", [this](const QVariantList& arguments) {
+        if (const auto action = m_clickActions.value(arguments.value(0).toUInt()))
+            action();
+    });
+    server.listen(this, "NotificationClosed",
+                  [this](const QVariantList& arguments) { m_clickActions.remove(arguments.value(0).toUInt()); });
+}
+
+NotificationCenter& NotificationCenter::shared()
+{
+    static auto* center = new NotificationCenter;
+    return *center;
+}
+
+Task<NotificationStatus> NotificationCenter::status()
+{
+    const QDBusMessage reply = co_await server.call("GetCapabilities", {}, patience);
+    co_return isReply(reply) ? NotificationStatus::authorized : NotificationStatus::denied;
+}
+
+Task<> NotificationCenter::post(Notification notification, std::function<void()> onClick)
+{
+    const QDBusMessage capabilities = co_await server.call("GetCapabilities", {}, patience);
+    if (!isReply(capabilities))
+        co_return;
+    if (capabilities.arguments().value(0).toStringList().contains("body-markup"))
+        notification.body.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+
+    constexpr uint replacesNone = 0;
+    constexpr int standardLifetime = -1;
+    const QString application = Bundle::identifier;
+    const QVariantMap hints{{"desktop-entry", application}, {"sound-name", "message-new-instant"}};
+    const QVariantList arguments{
+        "Pelorin", replacesNone,    application, notification.title, notification.body, QStringList{"default", "Open"},
+        hints,     standardLifetime};
+    const QDBusMessage reply = co_await server.call("Notify", arguments, patience);
+    if (isReply(reply))
+        m_clickActions.insert(reply.arguments().value(0).toUInt(), std::move(onClick));
+}
+
+} // namespace pelorin
