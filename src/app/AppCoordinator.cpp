@@ -3,7 +3,10 @@
 #include "core/AppState.h"
 #include "kit/Button.h"
 #include "kit/Navigator.h"
+#include "lookups/views/QuickLookupPanel.h"
+#include "network-status/NetworkMonitor.h"
 #include "platform/MainThread.h"
+#include "updater/views/UpdateSheet.h"
 
 #include <QApplication>
 
@@ -15,7 +18,7 @@ namespace {
 
 void checkForUpdates()
 {
-    // UPDATER: UpdateChecker::shared().checkForUpdates();
+    UpdateChecker::shared().checkForUpdates();
 }
 
 void closeActiveWindow()
@@ -47,8 +50,7 @@ AppCoordinator::AppCoordinator()
                 showMainWindow();
         });
     onChange(this, [&navigator] { return navigator.showMainCount.value(); }, [this](int) { showMainWindow(); });
-    // UPDATER: follow UpdateChecker::isPresented here: adopt(m_update = new UpdateSheet) and bringForward(), or
-    // close().
+    onChange(this, [] { return UpdateChecker::shared().isPresented.value(); }, [this](bool) { followUpdater(); });
     AppState::shared().openSettings = [this] { showSettings(); };
 }
 
@@ -71,6 +73,20 @@ void AppCoordinator::showSettings(std::optional<SettingsView::Tab> tab)
     m_settings->bringForward();
 }
 
+void AppCoordinator::followUpdater()
+{
+    if (!UpdateChecker::shared().isPresented) {
+        if (Window* window = std::exchange(m_update, nullptr))
+            window->close();
+        return;
+    }
+    if (!m_update || !m_update->isVisible()) {
+        m_update = new UpdateSheet;
+        adopt(m_update);
+    }
+    m_update->bringForward();
+}
+
 bool AppCoordinator::bringWindowsForward()
 {
     QList<Window*> open{m_main, m_settings, m_update};
@@ -84,6 +100,7 @@ QList<AppCoordinator::Command> AppCoordinator::commands()
 {
     return {
         {refreshCommand().title, [this] { refreshCommand().action(); }, "⌘R", command(Qt::Key_R)},
+        {"Quick Lookup…", [] { QuickLookupPanel::shared().show(); }, "⌥⌘L", command(Qt::Key_L, Qt::AltModifier)},
         {},
         {"Settings…", [this] { showSettings(); }, "⌘,", command(Qt::Key_Comma)},
         {"About Pelorin", [this] { showSettings(SettingsView::Tab::about); }},
@@ -98,7 +115,7 @@ PageRefresh AppCoordinator::refreshCommand() const
 {
     if (m_main && m_main->isActiveWindow() && m_main->page() && m_main->page()->pageRefresh)
         return *m_main->page()->pageRefresh;
-    return {"Refresh Connection", [] {}};
+    return {"Refresh Connection", [] { NetworkMonitor::shared().refreshPublicIP(); }};
 }
 
 View AppCoordinator::menuButton()

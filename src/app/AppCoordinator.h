@@ -24,6 +24,7 @@ private:
         QList<QKeySequence> keys;
     };
 
+    void followUpdater();
     QList<Command> commands();
     PageRefresh refreshCommand() const;
     View menuButton();

@@ -4,6 +4,7 @@
 #include "app/Services.h"
 #include "core/AppState.h"
 #include "kit/Theme.h"
+#include "lookups/views/QuickLookupPanel.h"
 #include "platform/ApplicationBus.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
@@ -25,6 +26,10 @@ bool isLink(const QString& argument)
 // Acts on the arguments that ask for a tool or a panel; false when there are none.
 bool openRequested(const QStringList& arguments)
 {
+    if (arguments.contains("--quick-lookup")) {
+        QuickLookupPanel::shared().toggle();
+        return true;
+    }
     const auto link = std::ranges::find_if(arguments, isLink);
     const auto request = link != arguments.end() ? parseDeepLink(*link) : std::nullopt;
     if (request)

@@ -5,11 +5,14 @@
 #include "infra-monitor/InfraMonitor.h"
 #include "kit/Navigator.h"
 #include "lookups/QuickLookupHotKey.h"
+#include "lookups/views/QuickLookupPanel.h"
 #include "network-status/NetworkMonitor.h"
+#include "platform/DesktopApplications.h"
 #include "platform/Observer.h"
 #include "platform/PowerState.h"
 #include "system/SensorMonitor.h"
 #include "system/SystemMonitor.h"
+#include "updater/UpdateChecker.h"
 
 namespace pelorin {
 
@@ -41,9 +44,12 @@ void startServices()
 
     startInfraMonitor();
 
-    // The updater.
+    UpdateChecker::cleanUpMountedImages();
+    UpdateChecker::shared().openImage = DesktopApplications::showInFileManager;
+    Clock::system().after(5, {}, [] { UpdateChecker::shared().checkIfDue(); });
 
     QuickLookupHotKey& hotKey = QuickLookupHotKey::shared();
+    hotKey.handler = [] { QuickLookupPanel::shared().toggle(); };
     observe(qApp, isQuickLookupEnabled, [&hotKey](bool) { hotKey.registerHotKey(); });
 }
 

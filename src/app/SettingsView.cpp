@@ -8,10 +8,9 @@
 #include "lookups/QuickLookupHotKey.h"
 #include "lookups/views/HotKeyRecorder.h"
 #include "platform/Bundle.h"
+#include "platform/DesktopApplications.h"
 #include "platform/Error.h"
 #include "platform/LoginItem.h"
-
-#include <QDesktopServices>
 
 namespace pelorin {
 
@@ -66,7 +65,7 @@ View LinkRow(const QString& title, const QUrl& url)
                Symbol{"arrow.up.right", 11, Tint::tertiary}}
         .padding(14, 0)
         .height(42)
-        .onTap([url] { QDesktopServices::openUrl(url); }, {Tint::primary.opacity(0.04), 12})
+        .onTap([url] { DesktopApplications::openURL(url); }, {Tint::primary.opacity(0.04), 12})
         .help(url.toString());
 }
 

@@ -17,6 +17,7 @@ public:
     QString symbol;
     Action submit;
     Action escape;
+    bool isPlain = false;
 
     QSize sizeHint() const override { return {180, 30}; }
     QSize minimumSizeHint() const override { return {60, 30}; }
@@ -42,6 +43,8 @@ private:
 
     void paintEvent(QPaintEvent* event) override
     {
+        if (isPlain)
+            return QLineEdit::paintEvent(event);
         QPainter painter(this);
         preparePainter(painter, *this);
         Surface{{Tint::card.light, 0xFF1B1D23}, 8, Tint::primary.opacity(0.16)}.paint(painter, rect());
@@ -82,6 +85,12 @@ TextField& TextField::symbol(const QString& name)
 {
     as<Field>().symbol = name;
     editor().setTextMargins(27, 0, 7, 0);
+    return *this;
+}
+
+TextField& TextField::plain()
+{
+    as<Field>().isPlain = true;
     return *this;
 }
 

@@ -12,6 +12,8 @@ struct TextField : View {
     TextField(Value<QString> prompt, Binding<QString>, Font = Font::body);
 
     TextField& symbol(const QString& name);
+    // Without a frame of its own.
+    TextField& plain();
     TextField& onSubmit(Action);
     // Takes the keyboard focus when it is first shown.
     TextField& focused();

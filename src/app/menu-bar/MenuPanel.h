@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/menu-bar/RoundedWindow.h"
+#include "kit/RoundedWindow.h"
 #include "platform/ClickMonitor.h"
 
 namespace pelorin {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/menu-bar/MenuBar.h"
-#include "app/menu-bar/RoundedWindow.h"
+#include "kit/RoundedWindow.h"
 
 namespace pelorin {
 

@@ -1,4 +1,4 @@
-#include "app/menu-bar/RoundedWindow.h"
+#include "kit/RoundedWindow.h"
 
 #include "kit/Canvas.h"
 #include "platform/ClickMonitor.h"
