@@ -5,6 +5,8 @@
 #include "diagnostics/views/SocketClientView.h"
 #include "diagnostics/views/SubnetView.h"
 #include "diagnostics/views/TracerouteView.h"
+#include "infra-monitor/views/InfraMonitorView.h"
+#include "lan/views/LanDevicesView.h"
 #include "lookups/views/DNSLookupView.h"
 #include "lookups/views/DomainView.h"
 #include "lookups/views/IPLookupView.h"
@@ -32,7 +34,7 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::dns: return new DNSLookupView(query);
 
-    case MacTool::lan: return new Page(tool);
+    case MacTool::lan: return new LanDevicesView;
 
     case MacTool::device: return new AboutThisMacView;
 
@@ -52,7 +54,7 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::socket: return new SocketClientView;
 
-    case MacTool::monitor: return new Page(tool);
+    case MacTool::monitor: return new InfraMonitorView;
     }
     Q_UNREACHABLE();
 }

@@ -1,6 +1,7 @@
 #include "infra-monitor/views/MonitorNotices.h"
 
 #include "infra-monitor/views/MonitorBoard.h"
+#include "platform/Error.h"
 #include "platform/Files.h"
 #include "platform/WorkerPool.h"
 
