@@ -6,9 +6,10 @@ import pathlib
 import subprocess
 import tempfile
 import unittest
+import uuid
 from unittest import mock
 
-from desktop import Scenario, click_at, key, run, wait_for, write_settings
+from desktop import DATA, Scenario, click_at, key, run, wait_for, write_settings
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
 
@@ -45,6 +46,21 @@ def wait_until_closed():
 
 def move_to_country(code):
     run("curl", "-s", "-d", json.dumps({"countryCode": code}), "http://ip-api.com/own")
+
+
+def watch_a_failing_site():
+    group = {"id": str(uuid.uuid4()), "name": "Sites", "color": "blue", "notify": False, "webhookURL": "", "paused": False}
+    monitor = {"id": str(uuid.uuid4()), "groupID": group["id"], "name": "Shop", "kind": "http", "paused": False,
+               "target": "http://failing.test", "interval": 60, "timeout": 10, "failuresBeforeAlert": 1,
+               "expectedStatus": "", "keyword": "", "expectedAddress": ""}
+    DATA.mkdir(parents=True)
+    (DATA / "monitors.json").write_text(json.dumps({"groups": [group], "monitors": [monitor]}))
+
+
+def has_red_dot(item):
+    [(side, _, pixels)] = item["IconPixmap"]
+    _, red, green, _ = pixels[(3 * side + side - 3) * 4:][:4]
+    return red > 200 and green < 100
 
 
 def click_item(app, prefix, button=1):
@@ -138,15 +154,26 @@ class MenuBar(Scenario):
         wait_for(lambda: frame(STRIP), "the strip to return")
         self.assertIsNone(frame(PANEL))
 
-    def test_a_tray_at_the_bottom_has_only_the_chosen_items(self):
+    def test_a_tray_at_the_bottom_follows_the_monitors_and_the_settings(self):
+        watch_a_failing_site()
         write_settings(menuBarSensors=False, menuBarShowFlag=False)
         with Tray("bottom") as tray:
-            self.launch()
+            app = self.launch()
             wait_for(lambda: tray.items().keys() == {NETWORK, MEMORY, CPU}, "the three items")
+            wait_for(lambda: has_red_dot(tray.items()[NETWORK]), "the red dot")
             open_from_slot(tray, 2)
             wait_for(lambda: frame(PANEL)[3] == 960 - SLOT - 6, lambda: f"{frame(PANEL)} to stand on the tray")
-            key("Escape")
+            app.click("Shop is down", "push button")
+            app.wait_for_window("Infra Monitor")
             wait_until_closed()
+
+            wait_for(lambda: active_title() == "Infra Monitor", "the focus")
+            key("ctrl+comma")
+            app.wait_for_window("Settings")
+            app.click("Menu Bar")
+            app.click("Temperature and sensors", "check box")
+            app.click("CPU usage", "check box")
+            wait_for(lambda: tray.items().keys() == {NETWORK, SENSORS, MEMORY}, "the other items")
 
     def test_items_have_a_menu_where_the_tray_needs_one(self):
         self.enterContext(mock.patch.dict(os.environ, XDG_CURRENT_DESKTOP="ubuntu:GNOME"))

@@ -4,6 +4,7 @@
 #include "app/menu-bar/MenuBarPanel.h"
 #include "app/menu-bar/Strip.h"
 #include "app/menu-bar/Tray.h"
+#include "infra-monitor/InfraMonitor.h"
 #include "platform/MainThread.h"
 #include "system/views/CPUPanel.h"
 #include "system/views/MemoryPanel.h"
@@ -25,6 +26,17 @@ QSet<StatusItemKind> enabledKinds()
     return kinds;
 }
 
+QStringList downMonitors()
+{
+    const InfraMonitor& infra = InfraMonitor::shared();
+    QStringList names;
+    for (const MonitorConfig& monitor : infra.monitors.value()) {
+        if (infra.states.status(monitor.id) == MonitorStatus::down)
+            names.append(monitor.displayName());
+    }
+    return names;
+}
+
 } // namespace
 
 StatusBarController::StatusBarController(Clock& clock, StatusSources sources)
@@ -41,9 +53,9 @@ StatusBarController::~StatusBarController()
 StatusBarController& StatusBarController::shared()
 {
     // Never destroyed: its windows cannot outlive the application object.
-    static auto* controller = new StatusBarController(
-        Clock::system(),
-        {NetworkMonitor::shared(), ProcessMonitor::shared(), SystemMonitor::shared(), SensorMonitor::shared(), {}});
+    static auto* controller =
+        new StatusBarController(Clock::system(), {NetworkMonitor::shared(), ProcessMonitor::shared(),
+                                                  SystemMonitor::shared(), SensorMonitor::shared(), downMonitors});
     return *controller;
 }
 
