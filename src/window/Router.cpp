@@ -16,13 +16,14 @@
 #include "this-mac/views/AboutThisMacView.h"
 #include "this-mac/views/MyLocationView.h"
 #include "this-mac/views/SecurityCheckView.h"
+#include "window/OverviewView.h"
 
 namespace pelorin {
 
 Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& query)
 {
     switch (tool) {
-    case MacTool::overview: return new Page(tool);
+    case MacTool::overview: return new OverviewView;
 
     case MacTool::network: return new NetworkMonitorView;
 
