@@ -28,9 +28,7 @@ Tools: overview monitor network lan speed ip domain whois dns ping trace ports s
 
 [[noreturn]] void runApplication(int& argc, char** argv)
 {
-    // Only under X11, or Xwayland, may panels place themselves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    preferX11();
     const QApplication application(argc, argv);
     QApplication::setDesktopFileName(Bundle::identifier);
     const QStringList arguments = QApplication::arguments().mid(1);

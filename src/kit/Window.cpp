@@ -24,6 +24,12 @@ void collectInLayoutOrder(QWidget* widget, QList<QWidget*>& order)
 
 } // namespace
 
+void preferX11()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 Window::Window(Qt::WindowFlags flags) : Box(StackLayout::Kind::overlay)
 {
     setWindowFlags(flags);

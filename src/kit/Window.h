@@ -4,6 +4,9 @@
 
 namespace pelorin {
 
+// Only under X11, or Xwayland, may windows place themselves. Before the QApplication is made.
+void preferX11();
+
 // The base of every top-level window: the ground colour, and a tab order that follows the layout.
 class Window : public Box {
 public:

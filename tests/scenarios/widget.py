@@ -1,0 +1,63 @@
+"""The desktop widget, beside Pelorin."""
+
+import json
+import unittest
+
+from desktop import *
+
+TITLE = "Your Connection"
+
+
+def answer_with(**fields):
+    run("curl", "-s", "ip-api.com/own", "-d", json.dumps(fields))
+
+
+def frame():
+    """Left, top, width and height."""
+    lines = run("xwininfo", "-name", TITLE).splitlines()
+    values = dict(line.strip().split(":", 1) for line in lines if ":" in line)
+    return [int(values[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+
+
+class Widget(Scenario):
+    def setUp(self):
+        super().setUp()
+        answer_with(query="198.51.100.1")
+
+    def test_remembers_its_size_and_place(self):
+        with Program(program="PelorinWidget") as widget:
+            widget.find("Berlin, Germany")
+            self.assertEqual(frame(), [24, 24, 364, 170])
+            run("xdotool", *"mousemove 100 100 mousedown 1 mousemove 200 150 mousemove 400 300 mouseup 1".split())
+            wait_for(lambda: frame()[:2] == [324, 224], "the widget to move")
+            for size, text, extent in [("Small", "Berlin", [170, 170]), ("Large", "Europe/Berlin", [364, 382])]:
+                widget.click("PUBLIC IP", button=3)
+                widget.click(size)
+                widget.find(text)
+                wait_for(lambda: frame()[2:] == extent, size)
+
+        run("uplink", "down")
+        self.addCleanup(run, "uplink", "up")
+        with Program(program="PelorinWidget") as widget:
+            widget.find("No connection")
+            self.assertEqual(frame(), [324, 224, 364, 382])
+            widget.click("OFFLINE", button=3)
+            widget.click("Remove Widget")
+            self.assertEqual(widget.process.wait(30), 0)
+
+    def test_follows_pelorin_and_opens_its_overview(self):
+        widget = self.launch("-x", "0", "-y", "0", "-family", "small", program="PelorinWidget")
+        widget.find("198.51.100.1")
+        answer_with(query="198.51.100.77")
+        pelorin = self.launch("-startTool", "subnet")
+        widget.find("198.51.100.77")
+
+        pelorin.wait_for_window("Subnet Calculator")
+        run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Subnet Calculator$", "windowmove", "--sync",
+            "190", "60")
+        widget.click("198.51.100.77")
+        pelorin.wait_for_window("Overview")
+
+
+if __name__ == "__main__":
+    unittest.main()
