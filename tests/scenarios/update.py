@@ -26,7 +26,7 @@ def publish(build):
     """Packages the link of Pelorin that trusts the tests' key, and returns the image."""
     return run(os.environ["PELORIN_SOURCE"] + "/packaging/image.py", BUILD / "tests/trusting/key.pem", "make",
                BUILD / "tests/trusting/Pelorin", "--output", SERVER, "--version", f"1.{build}", "--build", str(build),
-               "--compression", "1", "--note", "Faster pings").splitlines()[0]
+               "--compression", "0", "--note", "Faster pings").splitlines()[0]
 
 
 def relaunched_process():
@@ -85,6 +85,7 @@ class Update(Scenario):
         self.assertEqual(os.listdir(BUNDLE.parent), ["Pelorin.app"])
         self.assertEqual(settings()["appearance"], "dark")
         self.assertIn("lastUpdateCheck", settings())
+        new.click("Infra Monitor")
         new.find("Intranet")
         check_for_updates(new)
         new.find("Pelorin 1.42 is the latest version.")
