@@ -41,7 +41,7 @@ TEST_F(DomainChecker, AHealthyDomainScores100WithEveryCardFilled)
                 IsSupersetOf({"100", "A", "DMARC policy: reject", "Example Registrar, Inc.", "Signed",
                               "Sandbox Trust (Sandbox Authority)", "TLS 1.3", "HTTP 200", "sandbox/1.0", "Redirects",
                               "AS64500 Example Hosting", "ns1.example.com\nns2.example.com", "v=spf1 mx -all",
-                              "Subdomains (4 live / 5)", "Not resolving"}));
+                              "Subdomains (4 live / 5)", "Not resolving", "Monitor"}));
     EXPECT_FALSE(stage.shows("Result"));
     EXPECT_EQ(page->model().certSubject.value(), "example.com");
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "example.com");

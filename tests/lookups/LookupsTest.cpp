@@ -102,6 +102,8 @@ TEST(IPChecker, ShowsTheOwnAddressFirstAndOffersToMonitorOthers)
 
     search(stage, addressPrompt, " HTTPS://Example.com/a ");
     ASSERT_TRUE(stage.waitForText("example.com"));
+    EXPECT_EQ(button(&stage, "Monitor")->accessibleDescription(),
+              "Add HTTPS://Example.com/a to Infra Monitor and get alerted when it goes down");
 
     expectFailures(stage, addressPrompt,
                    {{"192.168.1.1", "That's a private (LAN) address, so it has no public location."},

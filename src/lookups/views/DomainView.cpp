@@ -1,5 +1,6 @@
 #include "lookups/views/DomainView.h"
 
+#include "infra-monitor/views/AddToMonitorButton.h"
 #include "kit/Kit.h"
 #include "lookups/DomainReportText.h"
 #include "lookups/views/ScoreHeader.h"
@@ -31,10 +32,12 @@ View sideBySide(View first, View second)
 DomainView::DomainView(const std::optional<QString>& initialQuery) : LookupPage(MacTool::domain)
 {
     const auto hasReport = [this] { return !m_model.domain.value().isEmpty(); };
+    const auto website = [this] { return "https://" + m_model.domain.value(); };
     setSearch({.prompt = domainPrompt,
                .refreshTitle = "Check Domain Again",
                .query = m_query,
-               .submit = [this] { checkDomain(); }},
+               .submit = [this] { checkDomain(); },
+               .accessory = When{hasReport, [website] { return AddToMonitorButton(MonitorKind::http, website); }}},
               initialQuery);
     setBody(ToolPage(standardPageWidth, {When{hasReport, [this] { return report(); }, invitation}}));
 }

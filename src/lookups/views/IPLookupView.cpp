@@ -1,5 +1,6 @@
 #include "lookups/views/IPLookupView.h"
 
+#include "infra-monitor/views/AddToMonitorButton.h"
 #include "kit/FlagBadge.h"
 #include "kit/Kit.h"
 #include "kit/MapView.h"
@@ -42,10 +43,13 @@ View result(const IPDetails& details)
 
 IPLookupView::IPLookupView(const std::optional<QString>& initialQuery) : LookupPage(MacTool::ip)
 {
+    const auto target = [this] { return m_model.monitorTarget(); };
     setSearch({.prompt = "IP address or domain (empty = you)",
                .refreshTitle = "Look Up Again",
                .query = m_model.query,
-               .submit = [this] { m_model.lookUp(); }},
+               .submit = [this] { m_model.lookUp(); },
+               .accessory = When{[target] { return !target().isEmpty(); },
+                                 [target] { return AddToMonitorButton(MonitorKind::ping, target); }}},
               initialQuery);
     if (m_model.query.value().isEmpty())
         m_model.lookUp();

@@ -1,0 +1,81 @@
+"""The lookup pages in the running program."""
+
+import unittest
+import urllib.request
+
+from desktop import Scenario, key, run, type_text
+
+
+def search(text):
+    key("ctrl+f")
+    type_text(text)
+    key("Return")
+
+
+def entered_texts(app):
+    return [element.queryText().getText(0, -1) for _, role, element in app.named() if role == "text"]
+
+
+class Lookups(Scenario):
+    def test_leaving_the_domain_checker_drops_its_report(self):
+        app = self.launch("-startTool", "domain", "-q", "held.example.com")
+        app.find("TLS 1.3")
+        app.click("WHOIS")
+        app.find("Look up a domain")
+        urllib.request.urlopen("https://example.com/release").close()
+
+        app.click("Domain Checker")
+        app.find("Check a domain's health")
+        app.click("example.com", "push button")
+        app.find("100")
+        app.find("Subdomains (4 live / 5)")
+
+    def test_every_page_says_that_it_is_offline_and_recovers(self):
+        app = self.launch("-startTool", "ip")
+        app.find("Berlin")
+        self.addCleanup(run, "uplink", "up")
+        run("uplink", "down")
+        for label, title in ("WHOIS", "WHOIS"), ("DNS Lookup", "DNS Lookup"), ("IP Checkup", "IP Checker"):
+            app.click(label)
+            app.wait_for_window(title)
+            search("example.com")
+            app.find("You're offline")
+        run("uplink", "up")
+        app.find("Lookup failed")
+        app.click("Try Again")
+        app.find("Amsterdam")
+
+    def test_the_propagation_view_and_its_record_type_survive_a_restart(self):
+        app = self.launch("-startTool", "dns", "-q", "example.com")
+        app.find("v=spf1 mx -all")
+        app.click("Propagation")
+        app.click("NS", "radio button")
+        app.find("(addresses only)")
+        app.quit()
+
+        app = self.launch("-startTool", "dns", "-q", "example.net")
+        app.find("ns1.example.net\nns2.example.net")
+        app.find("All resolvers agree")
+
+    def test_monitor_opens_the_editor_on_what_was_looked_up(self):
+        app = self.launch("-startTool", "domain", "-q", "example.com")
+        app.click("Monitor", "push button")
+        app.find("New Monitor")
+        self.assertIn("https://example.com", entered_texts(app))
+        key("Return")
+        app.wait_until_gone("New Monitor")
+
+        app.click("Domain Checker")
+        app.click("example.com", "push button")
+        app.find("Monitored")
+
+        app.click("IP Checkup")
+        app.find("Berlin")
+        search(" 203.0.113.10 ")
+        app.find("Amsterdam")
+        app.click("Monitor", "push button")
+        app.find("New Monitor")
+        self.assertIn("203.0.113.10", entered_texts(app))
+
+
+unittest.main()
