@@ -62,7 +62,10 @@ void CheckHistory::removeFirst(qsizetype count)
 
 quint64 CheckHistory::numberOf(const QString& message)
 {
-    if (const qsizetype index = m_messages.lastIndexOf(message); index >= 0)
+    // Searching further would make a history in which every message differs slow to load.
+    constexpr qsizetype recentMessages = 16;
+    const qsizetype from = std::max<qsizetype>(m_messages.size() - recentMessages, 0);
+    if (const qsizetype index = m_messages.indexOf(message, from); index >= 0)
         return index + 1;
     if (m_messages.size() > 2 * size())
         dropUnusedMessages();

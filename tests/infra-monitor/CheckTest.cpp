@@ -1,0 +1,134 @@
+#include "infra-monitor/Check.h"
+
+#include "core/Fetch.h"
+#include "core/Json.h"
+#include "infra-monitor/MonitorTexts.h"
+#include "infra-monitor/Webhook.h"
+#include "support/Support.h"
+
+namespace pelorin {
+namespace {
+
+using enum MonitorKind;
+
+TEST(Check, TellsWhatIsWrongWithRealServers)
+{
+    const std::pair<MonitorConfig, const char*> cases[]{
+        {{.target = " lab.test\n"}, "ok"},
+        {{.target = "ftp://lab.test"}, "Invalid URL"},
+        {{.target = "failing.test"}, "HTTP 500"},
+        {{.target = "lab.test/status/404", .expectedStatus = "404"}, "ok"},
+        {{.target = "lab.test/redirect?to=/status/503"}, "HTTP 503"},
+        {{.target = "lab.test/redirect?to=/", .keyword = " HELLO "}, "ok"},
+        {{.target = "lab.test", .keyword = "bye"}, "“bye” not found"},
+        {{.target = "haystack.test/16341", .keyword = "grüsse"}, "ok"},
+        {{.target = "haystack.test/1999993", .keyword = "grüsse"}, "ok"},
+        {{.target = "haystack.test/1999994", .keyword = "grüsse"}, "“grüsse” not found"},
+        {{.target = "lab.test/drip", .keyword = " "}, "ok"},
+        {{.target = "lab.test/drip", .timeout = 1, .keyword = "end"}, "Timed out"},
+        {{.target = "hanging.test", .timeout = -5}, "Timed out"},
+        {{.target = "lab.test/truncated", .keyword = "end"}, "Connection lost"},
+        {{.target = "self-signed.test"}, "TLS / certificate error"},
+        {{.target = "nowhere.test"}, "Couldn't resolve host"},
+        {{.target = "server.test:9"}, "Connection refused"},
+        {{.kind = ping, .target = "v6only.test"}, "ok"},
+        {{.kind = ping, .target = "blackhole.test", .timeout = 1}, "No reply"},
+        {{.kind = ping, .target = "nowhere.test"}, "Couldn't resolve host"},
+        {{.kind = tcp, .target = "[2001:db8:2::10]:+443", .timeout = std::numeric_limits<qint64>::max()}, "ok"},
+        {{.kind = tcp, .target = "server.test:9"}, "Port 9 closed or filtered"},
+        {{.kind = tcp, .target = "::1:80"}, "Use host:port"},
+        {{.kind = tcp, .target = "server.test:65536"}, "Use host:port"},
+        {{.kind = tcp, .target = "[]:80"}, "Couldn't resolve host"},
+        {{.kind = dns, .target = "server.test", .expectedAddress = " 2001:db8:2::10"}, "ok"},
+        {{.kind = dns, .target = "lab.test", .expectedAddress = "203.0.113.1"}, "Resolves to 203.0.113.10"},
+        {{.kind = dns, .target = "nowhere.test"}, "No records"},
+    };
+    std::vector<Task<CheckResult>> checks;
+    for (const auto& [monitor, expected] : cases)
+        checks.push_back(check(monitor));
+    for (size_t index = 0; const auto& [monitor, expected] : cases) {
+        const CheckResult result = wait(std::move(checks[index++]));
+        EXPECT_EQ(result.message.value_or("ok"), expected) << monitor.target;
+        EXPECT_EQ(result.ok, result.ms > 0.0) << monitor.target;
+    }
+}
+
+TEST(Check, TargetsThatHangHoldNobodyUp)
+{
+    std::vector<Task<CheckResult>> checks;
+    for (int count = 0; count < 100; ++count)
+        checks.push_back(check({.target = "http://lab.test/together/100", .timeout = 30}));
+    for (auto& each : checks)
+        EXPECT_TRUE(wait(std::move(each)).ok);
+}
+
+TEST(Check, AcceptsTheListedStatuses)
+{
+    const std::tuple<const char*, int, int> cases[]{{" , ,", 399, 400},      {"200-299, 301", 301, 302},
+                                                    {"299-200", 299, 200},   {"200-250-300", 200, 250},
+                                                    {"abc, -404", 404, 200}, {"+200 - 204", 204, 205}};
+    for (const auto& [list, accepted, refused] : cases)
+        EXPECT_TRUE(statusMatches(accepted, list) && !statusMatches(refused, list)) << list;
+}
+
+TEST(Check, ReadsTheExpiryOfAnUntrustedCertificate)
+{
+    EXPECT_GT(wait(fetchCertificateExpiry(QUrl("https://self-signed.test"), 10)), QDateTime::currentDateTime());
+    EXPECT_FALSE(wait(fetchCertificateExpiry(QUrl("https://server.test:9"), 10)));
+}
+
+TEST(MonitorTexts, NameAndMeasure)
+{
+    const std::pair<QString, const char*> cases[]{
+        {MonitorConfig{.name = "  ", .target = "https://a.test:81/b%20c?x=1"}.displayName(), "a.test/b%20c"},
+        {MonitorConfig{.target = "https://a.test/"}.displayName(), "a.test"},
+        {MonitorConfig{.target = "a.test/health"}.displayName(), "a.test/health"},
+        {formatResponseTime(999.6) + ' ' + formatResponseTime(1000), "1000 ms 1.0 s"},
+        {uptimeText(0.99949) + uptimeText(0.9995) + uptimeText(0.989), "99.95%100%98.9%"},
+        {intervalText(59) + intervalText(3599) + intervalText(5400), "59 s59 min1 h"},
+        {durationText(125) + durationText(3600) + durationText(3725) + durationText(90000), "2m1h1h 2m1d 1h"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
+    for (const char* target : {"https://", "a.test/?next=https://x", "a b"})
+        EXPECT_FALSE(normalizedURL(target)) << target;
+}
+
+TEST(Webhook, SpeaksEachReceiversFormat)
+{
+    const auto post = [](const Webhook::Event& event, const QString& url) {
+        EXPECT_EQ(wait(Webhook::send(event, url)), std::nullopt) << url;
+        const QJsonValue received = parseJson(wait(fetchData("http://hooks.test", "*/*")))[0];
+        const QJsonValue headers = received["headers"];
+        EXPECT_EQ(headers["user-agent"].toString(), userAgent());
+        return QStringList{headers["content-type"].toString(), headers["priority"].toString(),
+                           headers["tags"].toString(), received["body"].toString()}
+            .join('|')
+            .replace(QRegularExpression(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"), "NOW");
+    };
+    const Webhook::Event down{true, "API", "HTTP(S)", "a/b", "Lab", "Timed out"};
+    const Webhook::Event up{false, "API", "Ping", "a", "Lab", std::nullopt, 125};
+    const Webhook::Event slow{.warning = {{"slow", "Slow"}}};
+
+    EXPECT_EQ(post(down, " https://ntfy.sh/topic "),
+              "text/plain; charset=utf-8|high|red_circle|🔴 API is down: a/b (Timed out) · Lab");
+    EXPECT_EQ(post(slow, "http://hooks.test/ntfy/topic"), "text/plain; charset=utf-8|default|warning|Slow");
+    EXPECT_EQ(post(Webhook::Event::test("Lab"), "https://ntfy.sh/topic"),
+              "text/plain; charset=utf-8|default|green_circle|✅ Pelorin test alert for “Lab”: webhooks are working.");
+    for (const char* url : {"https://HOOKS.SLACK.COM/services/x", "https://chat.googleapis.com/v1"})
+        EXPECT_EQ(post(up, url), R"(application/json|||{"text":"🟢 API is back up after 2m: a · Lab"})");
+    for (const char* url : {"https://discord.com/api", "https://discordapp.com/api"})
+        EXPECT_EQ(post(slow, url), R"(application/json|||{"content":"Slow","username":"Pelorin"})");
+    EXPECT_EQ(post(down, "https://hooks.test/x"),
+              R"(application/json|||{"event":"down","group":"Lab","message":"Timed out","monitor":"API",)"
+              R"("source":"Pelorin","target":"a\/b","text":"🔴 API is down: a\/b (Timed out) · Lab",)"
+              R"x("timestamp":"NOW","type":"HTTP(S)"})x");
+    EXPECT_TRUE(post(up, "https://hooks.test/x").contains(R"({"downtime_seconds":125,"event":"up",)"));
+
+    EXPECT_EQ(wait(Webhook::send(up, "hooks.test")), "Invalid webhook URL");
+    EXPECT_EQ(wait(Webhook::send(up, "https://failing.test")), "The server answered HTTP 500");
+    EXPECT_EQ(wait(Webhook::send(up, "https://server.test:9")), "Could not connect to the server.");
+}
+
+} // namespace
+} // namespace pelorin

@@ -1,0 +1,350 @@
+#include "infra-monitor/InfraMonitor.h"
+
+#include "infra-monitor/MonitorStore.h"
+#include "platform/Files.h"
+#include "support/ManualClock.h"
+#include "support/Support.h"
+
+#include <QTemporaryDir>
+
+namespace pelorin {
+namespace {
+
+using enum MonitorStatus;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+template <typename T>
+Task<T> answer(T value)
+{
+    co_return value;
+}
+
+template <typename T>
+Task<T> later(Completion<T> completion)
+{
+    co_return co_await completion;
+}
+
+class Engine : public testing::Test {
+protected:
+    Engine() { restart(); }
+
+    void restart()
+    {
+        engine.emplace(
+            InfraMonitor::Sources{
+                .folder = folder.path(),
+                .check =
+                    [this](const MonitorConfig&) {
+                        ++checks;
+                        const CheckResult result{clock.now(), ms.has_value(), ms,
+                                                 ms ? std::nullopt : std::optional<QString>("Timed out")};
+                        return held ? later(*std::exchange(held, std::nullopt)) : answer(result);
+                    },
+                .probeInternet = [this] { return answer(hasInternet); },
+                .fetchCertificateExpiry =
+                    [this](const QUrl&, double) {
+                        ++fetches;
+                        return answer(expiry);
+                    },
+                .sendWebhook = [this](const Webhook::Event& event, const QString&) { posts.append(event.text()); },
+                .notificationStatus = [] { return answer(NotificationStatus::authorized); },
+                .postNotification = [this](const Notification& shown) { alerts += shown.title + " | " + shown.body; },
+                .setBadge = [this](int count) { badge = count; },
+                .isOnline = [this] { return isOnline.value(); },
+                .isSuspended = [this] { return isSuspended.value(); },
+                .isLowPowerMode = [this] { return isLowPowerMode.value(); }},
+            clock);
+        engine->start();
+    }
+
+    // Saves the monitor, whose first check follows at once.
+    void save()
+    {
+        MonitorGroup group = engine->groups.value().first();
+        group.name = "Lab";
+        group.webhookURL = "https://hooks.test";
+        engine->upsertGroup(group);
+        api.groupID = group.id;
+        engine->upsertMonitor(api);
+        clock.advance(0);
+    }
+
+    MonitorStatus next(std::optional<double> responseTime)
+    {
+        ms = responseTime;
+        clock.advance(60);
+        return state().status;
+    }
+
+    const MonitorState& state() const { return engine->state(api.id); }
+    QByteArray file(const QString& name) const { return readFile(folder.filePath(name)).value_or(""); }
+    QStringList takeAlerts() { return std::exchange(alerts, {}); }
+
+    static constexpr std::nullopt_t failure = std::nullopt;
+    QTemporaryDir folder;
+    ManualClock clock;
+    QProperty<bool> isOnline{true}, isSuspended, isLowPowerMode;
+    bool hasInternet = true;
+    std::optional<double> ms = 10;
+    std::optional<Completion<CheckResult>> held;
+    std::optional<QDateTime> expiry;
+    int checks = 0, fetches = 0, badge = -1;
+    QStringList alerts, posts;
+    MonitorConfig api{.name = "API", .target = "a.test"};
+    std::optional<InfraMonitor> engine;
+};
+
+TEST_F(Engine, AlertsOnceForEachChange)
+{
+    save();
+    EXPECT_THAT((std::vector{next(failure), next(10), next(failure), next(failure), next(failure)}),
+                ElementsAre(up, up, up, down, down));
+    EXPECT_EQ(badge, 1);
+    EXPECT_EQ(next(10), up);
+    EXPECT_EQ(badge, 0);
+    EXPECT_EQ(state().uptime24h, 3.0 / 7);
+    EXPECT_THAT(alerts, ElementsAre("API is down | a.test: Timed out · Lab", "API is back up | Down for 2m · Lab"));
+    EXPECT_THAT(posts,
+                ElementsAre("🔴 API is down: a.test (Timed out) · Lab", "🟢 API is back up after 2m: a.test · Lab"));
+}
+
+TEST_F(Engine, WarnsOnceOfSlownessAndOfEachCertificate)
+{
+    api.slowMs = 500;
+    api.alertSlow = true;
+    expiry = clock.now().addDays(20).addSecs(3600);
+    save();
+    for (const double time : {600, 300, 600, 700, 800, 300})
+        next(time);
+    EXPECT_THAT(takeAlerts(), ElementsAre("API is slow | 700 ms (limit 500 ms) · a.test · Lab",
+                                          "API is responding normally | 300 ms · a.test · Lab"));
+    api.certWarnDays = 30;
+    save();
+    const QString date = abbreviatedDate(*expiry);
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre("API: certificate expires in 20 days | a.test · renew before " + date + " · Lab"));
+    EXPECT_THAT(posts, ElementsAre("🟠 API is slow: 700 ms, limit 500 ms: a.test · Lab",
+                                   "🟢 API is responding normally again: a.test · Lab",
+                                   "⚠️ API: SSL certificate expires in 20 days (" + date + "): a.test · Lab"));
+    clock.advance(7 * 3600);
+    EXPECT_EQ(fetches, 2);
+    EXPECT_THAT(alerts, IsEmpty());
+    expiry = clock.now().addDays(1);
+    clock.advance(6 * 3600);
+    EXPECT_TRUE(alerts.value(0).startsWith("API: certificate expires today"));
+}
+
+TEST_F(Engine, OnlyTheInternetCheckFailsWithoutInternet)
+{
+    hasInternet = false;
+    save();
+    EXPECT_THAT((std::vector{next(failure), next(failure), next(10)}), ElementsAre(waiting, waiting, up));
+    EXPECT_EQ(state().history.size(), 2);
+    EXPECT_THAT(alerts, IsEmpty());
+    api.connectivity = true;
+    save();
+    EXPECT_THAT((std::vector{next(failure), next(failure)}), ElementsAre(up, down));
+}
+
+TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
+{
+    const auto checksWithin = [&](double seconds) {
+        checks = 0;
+        clock.advance(seconds);
+        return checks;
+    };
+    save();
+    next(failure);
+    isOnline = false;
+    EXPECT_EQ(checksWithin(600), 0);
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_EQ(state().failures, 0);
+    isOnline = true;
+    EXPECT_THAT((std::vector{checksWithin(14), checksWithin(1)}), ElementsAre(0, 1));
+    isSuspended = true;
+    settle();
+    isSuspended = false;
+    isLowPowerMode = true;
+    EXPECT_THAT((std::vector{checksWithin(24), checksWithin(1), checksWithin(119), checksWithin(1)}),
+                ElementsAre(0, 1, 0, 1));
+}
+
+TEST_F(Engine, DropsAFailureThatEventsHaveOvertaken)
+{
+    const std::function<void()> events[]{
+        [&] { api.target = "b.test", save(); },
+        [&] { engine->setPaused(api.id, true); },
+        [&] { isSuspended = true, settle(), isSuspended = false; },
+        [&] { engine->deleteMonitor(api.id); },
+    };
+    api.failuresBeforeAlert = 1;
+    for (const auto& event : events) {
+        save();
+        const Completion<CheckResult> result = held.emplace();
+        checks = 0;
+        engine->checkNow(api.id);
+        engine->checkNow(api.id);
+        EXPECT_EQ(checks, 1);
+        event();
+        settle();
+        result.resolve({clock.now()});
+        clock.advance(0);
+        EXPECT_EQ(state().uptime24h.value_or(1), 1);
+        EXPECT_THAT(alerts, IsEmpty());
+    }
+    EXPECT_FALSE(engine->states.contains(api.id));
+}
+
+TEST_F(Engine, PausesDuplicatesAndDeletes)
+{
+    save();
+    engine->duplicate(api.id);
+    const MonitorConfig copy = engine->monitors.value().last();
+    EXPECT_EQ(copy.name, "API copy");
+    EXPECT_TRUE(engine->isMonitored(MonitorKind::http, " A.test/"));
+    engine->setPaused(copy.id, true);
+
+    MonitorGroup lab = engine->groups.value().first();
+    lab.paused = true;
+    engine->upsertGroup(lab);
+    EXPECT_EQ(next(10), paused);
+    lab.paused = false;
+    engine->upsertGroup(lab);
+    EXPECT_EQ(next(10), up);
+    EXPECT_EQ(engine->state(copy.id).status, paused);
+
+    engine->deleteGroup(lab.id);
+    EXPECT_EQ(engine->monitors.value().size(), 2);
+    engine->upsertGroup({.name = "Other"});
+    engine->deleteGroup(lab.id);
+    restart();
+    EXPECT_EQ(engine->groups.value().first().name, "Other");
+    EXPECT_THAT(engine->monitors.value(), IsEmpty());
+}
+
+TEST_F(Engine, NoNumberSpinsTheSchedulerOrOverflows)
+{
+    ms = failure;
+    for (const qint64 number : {std::numeric_limits<qint64>::min(), 0LL, std::numeric_limits<qint64>::max()}) {
+        api.interval = api.timeout = number;
+        api.slowMs = api.certWarnDays = number;
+        api.failuresBeforeAlert = number;
+        save();
+        engine->states.modify(api.id, [](MonitorState& state) { state.status = down; });
+        engine->saveHistory(InfraMonitor::Save::immediately);
+        restart();
+        checks = 0;
+        clock.advance(10);
+        EXPECT_EQ(checks, number > 0 ? 1 : 11);
+        EXPECT_EQ(engine->monitor(api.id), api);
+    }
+}
+
+TEST_F(Engine, SavesTenMinutesAfterAChangeAndKeepsADay)
+{
+    save();
+    clock.advance(599);
+    EXPECT_EQ(file("monitor-history.plist"), "");
+    clock.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return !file("monitor-history.plist").isEmpty(); }));
+    next(failure);
+    next(failure);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const MonitorState before = state();
+    restart();
+    EXPECT_EQ(state(), before);
+    engine.reset();
+    clock.advance(86400 - 30);
+    restart();
+    EXPECT_EQ(state().history.size(), 1);
+}
+
+TEST_F(Engine, ImportsMergeAndBadFilesChangeNothing)
+{
+    save();
+    const MonitorGroup lab{.name = "LAB", .paused = true}, home{.name = "Home"};
+    const MonitorList offered{{lab, home},
+                              {{.groupID = lab.id, .target = " a.test "},
+                               {.groupID = home.id, .target = " a.test ", .interval = -9, .timeout = 120},
+                               {.groupID = home.id, .target = "a.test"},
+                               {.target = "orphan.test"}}};
+    const QByteArray valid = offered.exportFile(clock.now());
+    const QByteArray before = engine->exportData();
+    const std::pair<const char*, const char*> damage[]{
+        {"{", "["},           {"pelorin.monitors", "other"}, {"\"version\"", "\"v\""},     {"Z\"", ".5Z\""},
+        {"\"blue", "\"teal"}, {"\"http", "\"icmp"},          {": 120", ": 1e300"},         {": 120", ": \"120\""},
+        {": 120", ": 1.5"},   {"\"keyword", "\"word"},       {"\"id\": \"", "\"id\": \"0"}};
+    for (const auto& [good, bad] : damage)
+        EXPECT_THROW(engine->importData(QByteArray(valid).replace(good, bad)), Error) << bad;
+    EXPECT_THROW(engine->importData(QByteArray(100'000, '[')), Error);
+    EXPECT_EQ(engine->exportData(), before);
+
+    EXPECT_EQ(engine->importData(valid), (InfraMonitor::ImportCounts{1, 3}));
+    const MonitorConfig added = engine->monitors.value().last();
+    EXPECT_EQ(std::tuple(added.target, added.interval, added.timeout), std::tuple("a.test", 30, 60));
+    EXPECT_EQ(next(10), up);
+    EXPECT_EQ(engine->state(added.id).status, up);
+    EXPECT_EQ(MonitorList::fromExportFile(engine->exportData({{added.groupID}})).monitors, QList{added});
+}
+
+TEST_F(Engine, KeepsAnUnreadableList)
+{
+    writeAtomically(folder.filePath("monitors.json"), "{damaged");
+    restart();
+    restart();
+    save();
+    const QStringList kept = QDir(folder.path()).entryList({"monitors.json.unreadable-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(file(kept.first()), "{damaged");
+    EXPECT_TRUE(engine->storageProblem.value().value_or("").contains(kept.first()));
+    restart();
+    EXPECT_EQ(engine->monitor(api.id), api);
+}
+
+TEST_F(Engine, AFullDiskLeavesTheFilesWholeAndIsReported)
+{
+    shell("on client mount -t tmpfs -o size=64k tmpfs " + folder.path());
+    const auto unmount = qScopeGuard([&] { shell("on client umount " + folder.path()); });
+    const auto files = [&] {
+        return QList{file("monitors.json"), file("monitor-history.plist"), file("monitor-status.plist")};
+    };
+    save();
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const auto before = files();
+    shell("head -c 1M /dev/zero >" + folder.filePath("filler") + " 2>/dev/null; true");
+    engine->duplicate(api.id);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(engine->storageProblem.value(), "Your monitors couldn't be saved: No space left on device");
+}
+
+TEST_F(Engine, TheNewestSnapshotWins)
+{
+    MonitorStore store(folder.path());
+    const auto older = store.stateSaver({{api.id, {.status = up}}});
+    store.stateSaver({{api.id, {.status = down}}})();
+    older();
+    EXPECT_EQ(store.loadStates({api})[api.id].status, down);
+}
+
+TEST_F(Engine, ALongHistoryComesBackAsItWas)
+{
+    MonitorState full;
+    QList<CheckResult> results;
+    for (int number = 0; number < 20'000; ++number) {
+        const QDateTime date = clock.now().addMSecs(number);
+        results.append(number % 8 ? CheckResult{date, false, {}, "“" + QString::number(number) + "” not found"}
+                                  : CheckResult{date, true, number / 3.0});
+        full.history.append(results.last());
+    }
+    MonitorStore store(folder.path());
+    store.stateSaver({{api.id, full}})();
+    EXPECT_TRUE(store.loadStates({api})[api.id].history.last(20'000) == results.last(2880));
+    writeAtomically(folder.filePath("monitor-history.plist"), file("monitor-history.plist").chopped(1));
+    EXPECT_TRUE(store.loadStates({api})[api.id].history.isEmpty());
+}
+
+} // namespace
+} // namespace pelorin

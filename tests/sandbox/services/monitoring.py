@@ -1,0 +1,54 @@
+"""Webhook receivers, and services to watch that fail on request."""
+
+import asyncio
+
+from services import address, site, sites, tls, web, zone
+from services.web import Response
+
+posts = []
+shop = {"server": None, "delay": 0}
+
+
+@site("hooks.test", "ntfy.sh", "hooks.slack.com", "chat.googleapis.com", "discord.com", "discordapp.com")
+async def receiver(request):
+    """Keeps each post until a GET collects them."""
+    if request.method == "POST":
+        posts.append({"host": request.host, "headers": request.headers, "body": request.body.decode()})
+        return Response("", 204)
+    return Response([posts.pop(0) for _ in range(len(posts))])
+
+
+@site("switch.test")
+async def switch(request):
+    """/open and /close the server at 203.0.113.20:8080 with its name shop.test; /delay/SECONDS slows expiring.test."""
+    action, _, argument = request.path[1:].partition("/")
+    if action == "open" and not shop["server"]:
+        shop["server"] = await asyncio.start_server(web.serve, "203.0.113.20", 8080)
+        address("shop.test", "203.0.113.20")
+    if action == "close":
+        shop["server"].close()
+        shop["server"] = None
+        del zone["shop.test"]
+    if action == "delay":
+        shop["delay"] = float(argument)
+    return Response("Done")
+
+
+@site("expiring.test")
+async def expiring(request):
+    await asyncio.sleep(shop["delay"])
+    return Response("Open for now")
+
+
+async def storefront(request):
+    return Response("Open")
+
+
+sites["203.0.113.20"] = storefront
+tls.dedicated["expiring.test"] = tls.server_context(*tls.issue("expiring", ["expiring.test"], days=6))
+
+
+@site("haystack.test")
+async def haystack(request):
+    """A word after this many bytes."""
+    return Response(b"." * int(request.path[1:]) + "GRÜSSE".encode() + b"." * 100_000)

@@ -1,0 +1,152 @@
+import contextlib
+import datetime
+import json
+import pathlib
+import plistlib
+import re
+import subprocess
+import unittest
+import urllib.request
+
+from desktop import DATA, Program, Scenario, run, wait_for
+from monitors import HISTORY, STATUS, monitor, write_day_of_history, write_monitors
+
+WEBHOOK = "https://hooks.test/alerts"
+
+
+def get(url):
+    with urllib.request.urlopen(url) as response:
+        return response.read()
+
+
+class MonitorAlerts(Scenario):
+    def setUp(self):
+        super().setUp()
+        config = pathlib.Path.home() / "dunstrc"
+        config.write_text("[global]\nmarkup = full\n")
+        self.dunst = subprocess.Popen(["dunst", "-config", config], stderr=subprocess.DEVNULL)
+        self.addCleanup(self.dunst.wait)
+        self.addCleanup(self.dunst.terminate)
+        wait_for(lambda: "true" in run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                       "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"), "dunst")
+        get("http://switch.test/open")
+        get(WEBHOOK)
+        self.posts = []
+
+    def events(self, count):
+        """All webhook events so far, once there are this many."""
+        def collect():
+            self.posts += [json.loads(post["body"]) for post in json.loads(get(WEBHOOK))]
+            return len(self.posts) >= count
+
+        wait_for(collect, lambda: f"{count} posts among {self.posts}")
+        return sorted((post["event"], post["monitor"]) for post in self.posts)
+
+    def notifications(self, count):
+        def collect():
+            run("dunstctl", "close-all")
+            shown = json.loads(run("dunstctl", "history"))["data"][0]
+            return len(shown) >= count and sorted((each["summary"]["data"], each["body"]["data"]) for each in shown)
+
+        return wait_for(collect, f"{count} notifications")
+
+    def test_each_kind_goes_down_and_comes_back_with_one_alert_each(self):
+        write_monitors([monitor("DNS", "dns", "shop.test"), monitor("Ping", "ping", "203.0.113.21", timeout=1),
+                        monitor("Port", "tcp", "203.0.113.20:8080"), monitor("Site", "http", "http://203.0.113.20:8080")],
+                       WEBHOOK)
+        names = ["DNS", "Ping", "Port", "Site"]
+        app = self.launch("-startTool", "monitor")
+        app.find("4 of 4 up")
+
+        get("http://switch.test/close")
+        run("on", "server", "ip", "address", "del", "203.0.113.21/24", "dev", "eth0")
+        self.assertEqual(self.events(4), [("down", name) for name in names])
+        self.assertEqual(self.notifications(4), [
+            ("DNS is down", "shop.test: No records · Lab"), ("Ping is down", "203.0.113.21: No reply · Lab"),
+            ("Port is down", "203.0.113.20:8080: Port 8080 closed or filtered · Lab"),
+            ("Site is down", "http://203.0.113.20:8080: Connection refused · Lab")])
+
+        get("http://switch.test/open")
+        run("on", "server", "ip", "address", "add", "203.0.113.21/24", "dev", "eth0")
+        app.find("4 of 4 up")
+        self.assertEqual(self.events(8), [(event, name) for event in ("down", "up") for name in names])
+        self.assertEqual([title for title, _ in self.notifications(8)],
+                         [f"{name} is {news}" for name in names for news in ("back up", "down")])
+
+    def test_a_notification_is_plain_text_and_opens_the_page_and_the_launcher_counts(self):
+        badges = self.enterContext(subprocess.Popen(["dbus-monitor", "interface=com.canonical.Unity.LauncherEntry"],
+                                                    stdout=subprocess.PIPE, text=True))
+        self.addCleanup(badges.terminate)
+        badges.stdout.readline()
+        write_monitors([monitor("Site", "http", "lab.test", keyword="<b>&")])
+        app = self.launch("-startTool", "ping")
+        app.wait_for_window("Ping")
+        wait_for(lambda: run("dunstctl", "count", "displayed").strip() == "1", "the notification")
+        run("dunstctl", "action", "0")
+        app.wait_for_window("Infra Monitor")
+        self.assertEqual(self.notifications(1), [("Site is down", "lab.test: “&lt;b&gt;&amp;” not found · Lab")])
+        self.assertTrue(any(re.search(r"int64 1$", line) for line in badges.stdout))
+
+    def test_without_internet_monitors_wait_and_nothing_is_raised(self):
+        write_monitors([monitor("Site", "http", "http://203.0.113.20:8080", timeout=1, failuresBeforeAlert=1)], WEBHOOK)
+        app = self.launch("-startTool", "monitor")
+        app.find("1 of 1 up")
+        for cut, mend in [(["on", "router1", "sysctl", "-w", "net.ipv4.ip_forward=0"],
+                           ["on", "router1", "sysctl", "-w", "net.ipv4.ip_forward=1"]),
+                          (["uplink", "down"], ["uplink", "up"])]:
+            run(*cut)
+            try:
+                app.find("Waiting for network")
+            finally:
+                run(*mend)
+            app.find("1 of 1 up")
+        self.assertEqual(self.events(0), [])
+        self.assertEqual([run("dunstctl", "count", where).strip() for where in ("displayed", "history")], ["0", "0"])
+
+    def test_warnings_fire_once_and_states_survive_a_restart(self):
+        shop = monitor("Shop", "tcp", "203.0.113.20:8080")
+        site = monitor("Site", "http", "expiring.test", slowMs=1000, alertSlow=True)
+        write_monitors([shop, site], WEBHOOK)
+        get("http://switch.test/close")
+        get("http://switch.test/delay/1.1")
+        raised = [("certificate", "Site"), ("down", "Shop"), ("slow", "Site")]
+        with Program(accessible=False):
+            self.assertEqual(self.events(3), raised)
+
+        status, history = plistlib.loads(STATUS.read_bytes()), plistlib.loads(HISTORY.read_bytes())
+        self.assertEqual(status[shop["id"]], {"down": True, "slow": False, "since": history[shop["id"]][1]["date"]})
+        self.assertEqual(sorted(status[site["id"]]), ["certCheckedAt", "certExpiry", "certWarnedFor", "down", "slow"])
+        self.assertEqual((status[site["id"]]["certExpiry"] - datetime.datetime.utcnow()).days, 5)
+        self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Port 8080 closed or filtered"})
+        self.assertGreater(history[site["id"]][0]["ms"], 1000)
+        self.assertEqual([path.stat().st_mode & 0o777 for path in (DATA, DATA / "monitors.json", STATUS, HISTORY)],
+                         [0o700, 0o600, 0o600, 0o600])
+
+        self.launch("-startTool", "monitor").find("1 down")
+        get("http://switch.test/open")
+        get("http://switch.test/delay/0")
+        self.assertEqual(self.events(5), raised + [("slow_recovered", "Site"), ("up", "Shop")])
+        self.assertEqual(len(self.notifications(5)), 5)
+
+    def test_a_kill_during_a_save_leaves_the_previous_file(self):
+        monitors = [monitor(str(number), "ping", "server.test", paused=True) for number in range(200)]
+        write_monitors(monitors)
+        write_day_of_history(monitors)
+        before = HISTORY.read_bytes()
+        app = Program("-startTool", "monitor")
+        self.addCleanup(app.kill)
+        app.find("200")
+
+        def is_writing():
+            with contextlib.suppress(OSError):
+                return any(file.readlink().parent == DATA and file.stat().st_size > 1 << 20
+                           for file in pathlib.Path(f"/proc/{app.process.pid}/fd").iterdir())
+
+        app.process.terminate()
+        wait_for(is_writing, "the save", pause=0.001)
+        app.kill()
+        self.assertEqual(HISTORY.read_bytes(), before)
+
+
+if __name__ == "__main__":
+    unittest.main()
