@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpTransfer.h"
 
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -101,8 +102,14 @@ private:
     bool admitOrders()
     {
         std::unique_lock lock(m_mutex);
-        auto orders = std::exchange(m_orders, {});
         const bool isClosed = m_isClosed;
+        // One for each pass over the transfers: while this thread is busy with handshakes, a request waits here, where
+        // its clock is not yet running.
+        const auto end = isClosed || m_orders.empty() ? m_orders.end() : m_orders.begin() + 1;
+        std::vector<Order> orders(std::make_move_iterator(m_orders.begin()), std::make_move_iterator(end));
+        m_orders.erase(m_orders.begin(), end);
+        if (!m_orders.empty())
+            curl_multi_wakeup(m_multi);
         lock.unlock();
         for (Order& order : orders) {
             auto transfer = std::make_unique<HttpTransfer>(std::move(order.request), order.token, order.completion,
@@ -152,7 +159,7 @@ private:
 
     const QByteArray m_userAgent;
     std::mutex m_mutex;
-    std::vector<Order> m_orders;
+    std::deque<Order> m_orders;
     bool m_hasThread = false;
     bool m_isClosed = false;
     CURLM* m_multi = nullptr;
