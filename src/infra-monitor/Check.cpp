@@ -205,9 +205,22 @@ Task<bool> probeInternet()
 
 Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl url, double timeout)
 {
+    // The monitors of one server share a handshake.
+    constexpr double sharedSeconds = 10;
+    static QHash<std::pair<QString, quint16>, QDateTime> recent;
+    const std::pair server(url.host(QUrl::FullyEncoded), quint16(url.port(443)));
+
     const Run run;
-    co_await Pacer::shared().waitForTurn(run.token());
-    co_return (co_await tlsHandshake(url.host(QUrl::FullyEncoded), quint16(url.port(443)), timeout)).notAfter;
+    if (!recent.contains(server))
+        co_await Pacer::shared().waitForTurn(run.token());
+    if (recent.contains(server))
+        co_return recent.value(server);
+    const TlsHandshake handshake = co_await tlsHandshake(server.first, server.second, timeout);
+    if (handshake.notAfter) {
+        recent.insert(server, *handshake.notAfter);
+        Clock::system().after(sharedSeconds, {}, [server] { recent.remove(server); });
+    }
+    co_return handshake.notAfter;
 }
 
 } // namespace pelorin
