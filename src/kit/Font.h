@@ -10,12 +10,14 @@ struct Font {
     QFont::Weight weight = QFont::Normal;
     bool isMonospaced = false;
     double letterSpacing = 0;
+    bool isStruckOut = false;
 
-    constexpr Font medium() const { return {size, QFont::Medium, isMonospaced, letterSpacing}; }
-    constexpr Font semibold() const { return {size, QFont::DemiBold, isMonospaced, letterSpacing}; }
-    constexpr Font bold() const { return {size, QFont::Bold, isMonospaced, letterSpacing}; }
-    constexpr Font monospaced() const { return {size, weight, true, letterSpacing}; }
-    constexpr Font tracking(double points) const { return {size, weight, isMonospaced, points}; }
+    constexpr Font medium() const { return {size, QFont::Medium, isMonospaced, letterSpacing, isStruckOut}; }
+    constexpr Font semibold() const { return {size, QFont::DemiBold, isMonospaced, letterSpacing, isStruckOut}; }
+    constexpr Font bold() const { return {size, QFont::Bold, isMonospaced, letterSpacing, isStruckOut}; }
+    constexpr Font monospaced() const { return {size, weight, true, letterSpacing, isStruckOut}; }
+    constexpr Font tracking(double points) const { return {size, weight, isMonospaced, points, isStruckOut}; }
+    constexpr Font struckOut() const { return {size, weight, isMonospaced, letterSpacing, true}; }
 
     QFont font() const;
     bool operator==(const Font&) const = default;
