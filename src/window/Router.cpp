@@ -3,6 +3,7 @@
 #include "diagnostics/views/PingView.h"
 #include "diagnostics/views/PortScanView.h"
 #include "diagnostics/views/SocketClientView.h"
+#include "diagnostics/views/SpeedTestView.h"
 #include "diagnostics/views/SubnetView.h"
 #include "diagnostics/views/TracerouteView.h"
 #include "infra-monitor/views/InfraMonitorView.h"
@@ -49,7 +50,7 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 
     case MacTool::ports: return new PortScanView(query, NetworkMonitor::shared().ipv4);
 
-    case MacTool::speed: return new Page(tool);
+    case MacTool::speed: return new SpeedTestView(query);
 
     case MacTool::subnet: return new SubnetView(query, NetworkMonitor::shared().ipv4);
 
