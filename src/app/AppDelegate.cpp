@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/AutomationActions.h"
 #include "app/DeepLink.h"
 #include "app/Services.h"
 #include "core/AppState.h"
@@ -76,10 +77,11 @@ void AppDelegate::launch(const QStringList& arguments)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qGuiApp, &QCoreApplication::aboutToQuit, this, terminate);
 
-    ApplicationBus::serve({{"Open", "as", [this](const QVariant& later) {
-                                reopen(later.toStringList());
-                                return emptyReply();
-                            }}});
+    const auto open = [this](const QVariant& later) {
+        reopen(later.toStringList());
+        return emptyReply();
+    };
+    ApplicationBus::serve(automationActions() << ApplicationBus::Method{"Open", "as", open});
 
     migrateMenuBarSettings(Defaults::standard());
     observe(

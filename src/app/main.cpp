@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/AutomationActions.h"
 #include "kit/Theme.h"
 #include "platform/Bundle.h"
 #include "platform/Error.h"
@@ -53,7 +54,10 @@ int main(int argc, char** argv)
     if (first == "--version")
         return std::printf("Pelorin %s\n", qPrintable(versionText())) < 0;
     try {
-        runApplication(argc, argv);
+        if (first != "action")
+            runApplication(argc, argv);
+        const QCoreApplication application(argc, argv);
+        runAction(QCoreApplication::arguments().mid(2));
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         exitProcess(1);

@@ -1,0 +1,140 @@
+#include "app/AutomationActions.h"
+
+#include "core/SharedSuite.h"
+#include "core/Strings.h"
+#include "diagnostics/SpeedTestModel.h"
+#include "infra-monitor/InfraMonitor.h"
+#include "infra-monitor/MonitorStore.h"
+#include "platform/Bundle.h"
+#include "platform/Files.h"
+#include "platform/MainThread.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace pelorin {
+
+namespace {
+
+Task<QString> getPublicIP(QVariant wantsDetails)
+{
+    const IPDetails details = co_await fetchIPDetails();
+    if (!details.query)
+        throw Error("Couldn't look up the public IP. Check the connection.");
+    co_return wantsDetails.toBool() ? details.summaryText() : *details.query;
+}
+
+Task<QString> runSpeedTest(QVariant)
+{
+    SpeedTestModel model;
+    co_await model.start();
+    if (model.phase == SpeedTestModel::Phase::failed)
+        throw Error(SpeedTestModel::failureMessage);
+    if (!model.download.value() || !model.upload.value())
+        throw Error("The speed test didn't finish.");
+    const std::optional<double> latency = model.latency;
+    co_return QString("Download %1 Mbps, upload %2 Mbps%3")
+        .arg(mbpsText(model.download), mbpsText(model.upload),
+             latency ? ", latency " + fixed(*latency, 0) + " ms" : "");
+}
+
+QString monitorStatusText(const QList<MonitorConfig>& monitors, const std::function<bool(const MonitorConfig&)>& isDown)
+{
+    if (monitors.isEmpty())
+        return "No monitors set up yet.";
+    QStringList down;
+    for (const MonitorConfig& monitor : monitors) {
+        if (isDown(monitor))
+            down.append(monitor.displayName());
+    }
+    if (down.isEmpty())
+        return QString("All %1 monitors are up.").arg(monitors.size());
+    return QString("%1 of %2 down: ").arg(down.size()).arg(monitors.size()) + down.join(", ");
+}
+
+Task<QString> liveMonitorStatus(QVariant)
+{
+    InfraMonitor& engine = InfraMonitor::shared();
+    engine.start();
+    co_return monitorStatusText(engine.monitors, [&](const MonitorConfig& monitor) {
+        return engine.states.status(monitor.id) == MonitorStatus::down;
+    });
+}
+
+// Without the engine, which would check, alert and save: a copy in another session may own the files.
+Task<QString> savedMonitorStatus(QVariant)
+{
+    const MonitorStore store(Bundle::dataFolder());
+    const MonitorList list = QFileInfo::exists(store.configPath())
+                                 ? MonitorList::fromConfigFile(readFile(store.configPath()).value_or(""))
+                                 : MonitorList();
+    const StateFiles::States states = store.loadStates(list.monitors);
+    co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
+        // As in the engine, a monitor whose group is gone belongs to the first one.
+        const auto group = std::ranges::find(list.groups, monitor.groupID, &MonitorGroup::id);
+        const bool isPaused = monitor.paused || (group != list.groups.end() ? *group : list.groups.value(0)).paused;
+        return !isPaused && states[monitor.id].status == MonitorStatus::down;
+    });
+}
+
+struct AutomationAction {
+    using Perform = Task<QString> (*)(QVariant);
+
+    QString command;
+    // The switch that is its Boolean argument, if it has one.
+    QString option;
+    QString method;
+    Perform perform;
+    Perform performAlone = perform;
+};
+
+const AutomationAction actions[]{
+    {"public-ip", "--details", "GetPublicIP", getPublicIP},
+    {"speed-test", "", "RunSpeedTest", runSpeedTest},
+    {"monitor-status", "", "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
+};
+
+[[noreturn]] void finish(const QString& text, int status)
+{
+    std::FILE* stream = status == 0 ? stdout : stderr;
+    const bool isPrinted = std::fprintf(stream, "%s\n", qUtf8Printable(text)) >= 0 && std::fflush(stream) == 0;
+    Defaults::standard().synchronize();
+    appGroupDefaults().synchronize();
+    exitProcess(isPrinted ? status : 1);
+}
+
+Task<> performAndFinish(AutomationAction::Perform perform, QVariant argument)
+{
+    try {
+        finish(co_await perform(argument), 0);
+    } catch (const Error& error) {
+        finish(error.errorDescription(), 1);
+    }
+}
+
+} // namespace
+
+QList<ApplicationBus::Method> automationActions()
+{
+    QList<ApplicationBus::Method> methods;
+    for (const AutomationAction& action : actions)
+        methods.append({action.method, action.option.isEmpty() ? "" : "b", action.perform});
+    return methods;
+}
+
+void runAction(const QStringList& arguments)
+{
+    const auto* action = std::ranges::find(actions, arguments.value(0), &AutomationAction::command);
+    const auto isUnknownOption = [&](const QString& word) { return word.startsWith("--") && word != action->option; };
+    if (action == std::end(actions) || std::ranges::any_of(arguments, isUnknownOption))
+        throw Error("Usage: Pelorin action public-ip [--details] | speed-test | monitor-status");
+
+    const QVariantList values =
+        action->option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(action->option)};
+    if (const auto answer = ApplicationBus::callRunningCopy(action->method, values))
+        finish(*answer, 0);
+    performAndFinish(action->performAlone, values.value(0));
+    exitProcess(QCoreApplication::exec());
+}
+
+} // namespace pelorin

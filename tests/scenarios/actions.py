@@ -1,0 +1,69 @@
+"""The automation actions, on their own and in the running copy."""
+
+import json
+import os
+import plistlib
+import signal
+import subprocess
+import unittest
+import uuid
+
+from desktop import DATA, Scenario, run, settings, wait_for
+
+NO_DISPLAY = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+
+
+def action(*arguments):
+    done = subprocess.run(["Pelorin", "action", *arguments], capture_output=True, text=True, env=NO_DISPLAY)
+    return done.returncode, done.stdout, done.stderr
+
+
+def save_monitors_as_down(**paused):
+    group = dict(id=str(uuid.uuid4()).upper(), name="Home", color="blue", notify=True, webhookURL="", paused=False)
+    monitors = [dict(id=str(uuid.uuid4()).upper(), groupID=group["id"], name=name, kind="ping", target="192.0.2.99",
+                     interval=60, timeout=5, failuresBeforeAlert=2, expectedStatus="", keyword="", expectedAddress="",
+                     paused=paused[name]) for name in paused]
+    states = {monitor["id"]: {"down": True, "slow": False} for monitor in monitors}
+    DATA.mkdir(parents=True, exist_ok=True)
+    (DATA / "monitors.json").write_text(json.dumps({"groups": [group], "monitors": monitors}))
+    (DATA / "monitor-status.plist").write_bytes(plistlib.dumps(states, fmt=plistlib.FMT_BINARY))
+
+
+class Actions(Scenario):
+    def test_public_ip(self):
+        self.assertEqual(action("public-ip"), (0, "198.51.100.1\n", ""))
+        self.assertIn("\nProvider: Sandbox Telecom\n", action("public-ip", "--details")[1])
+        for failing in (["public-ip", "-endpoint.geolocation", "nowhere.test"], ["public-ip", "--what"], []):
+            status, output, error = action(*failing)
+            self.assertEqual((status, output, error.count("\n")), (1, "", 1))
+
+    def test_monitor_status_leaves_the_files_alone(self):
+        self.assertEqual(action("monitor-status"), (0, "No monitors set up yet.\n", ""))
+        save_monitors_as_down(Printer=True)
+        self.assertEqual(action("monitor-status"), (0, "All 1 monitors are up.\n", ""))
+        save_monitors_as_down(Router=False, Printer=True, VPN=False)
+        before = {path: path.stat().st_mtime_ns for path in DATA.iterdir()}
+        self.assertEqual(action("monitor-status"), (0, "2 of 3 down: Router, VPN\n", ""))
+        self.assertEqual({path: path.stat().st_mtime_ns for path in DATA.iterdir()}, before)
+
+    def test_the_running_copy_answers(self):
+        save_monitors_as_down(Router=False)
+        self.launch("-startTool", "subnet", "-endpoint.speedTest", "nowhere.test").find("Speed Test")
+        (DATA / "monitors.json").unlink()
+        self.assertEqual(action("monitor-status"), (0, "1 of 1 down: Router\n", ""))
+        self.assertIn("IP: 198.51.100.1\n", action("public-ip", "--details")[1])
+        self.assertEqual(action("speed-test"), (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+
+    def test_speed_test(self):
+        self.assertRegex(action("speed-test")[1], r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\n\Z")
+        self.assertIn("speedTestHistory", settings())
+
+    def test_an_interrupt_ends_a_speed_test(self):
+        process = subprocess.Popen(["Pelorin", "action", "speed-test"],
+                                   preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        wait_for(lambda: run("ss", "-Htn", "state", "established", "dport", "443"), "the download")
+        process.send_signal(signal.SIGINT)
+        self.assertEqual(process.wait(), -signal.SIGINT)
+
+
+unittest.main()
