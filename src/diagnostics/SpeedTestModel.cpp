@@ -176,7 +176,8 @@ Task<> SpeedTestModel::fetchServerCode()
 {
     static auto* plainSession = new HttpClient("");
     const RunToken token = m_lifetime.token();
-    const HttpRequest request{.url = "https://" + host(Endpoint::speedTest) + "/cdn-cgi/trace"};
+    const HttpRequest request{.url = "https://" + host(Endpoint::speedTest) + "/cdn-cgi/trace",
+                              .connection = HttpRequest::Connection::fresh};
     try {
         const HttpResponse response = co_await plainSession->send(request, token);
         if (token.isStale())
