@@ -234,19 +234,11 @@ TEST_F(SpeedAgainstNginx, RefusedRequestsAreNoSpeedAndAreNotHammered)
     }
 }
 
-TEST_F(SpeedAgainstNginx, GoesOnWhereEchoesAreForbiddenButNotWithoutAnAddress)
+TEST_F(Speed, FailsBeforeAnyTransferWithoutAnAddress)
 {
-    SpeedTestModel model(briefSources());
-    {
-        const ScopedSetting endpoint("endpoint.speedTest", "nowhere.test");
-        wait(model.start());
-        EXPECT_EQ(model.phase, Phase::failed);
-        EXPECT_THAT(model.liveSamples.value(), IsEmpty());
-    }
-    const ScopedSetting endpoint("endpoint.speedTest", "nginx.test");
-    shell("on client sh -c 'echo 1 0 >/proc/sys/net/ipv4/ping_group_range'");
+    const ScopedSetting endpoint("endpoint.speedTest", "nowhere.test");
+    SpeedTestModel model;
     wait(model.start());
-    shell("on client sh -c 'echo 0 0 >/proc/sys/net/ipv4/ping_group_range'");
-    EXPECT_EQ(model.phase, Phase::done);
-    EXPECT_EQ(model.latency.value(), std::nullopt);
+    EXPECT_EQ(model.phase, Phase::failed);
+    EXPECT_THAT(model.liveSamples.value(), IsEmpty());
 }

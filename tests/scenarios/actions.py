@@ -58,6 +58,20 @@ class Actions(Scenario):
         self.assertRegex(action("speed-test")[1], r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\n\Z")
         self.assertIn("speedTestHistory", settings())
 
+    def test_speed_test_where_echoes_are_forbidden(self):
+        # A new host permits no ping sockets, and without capabilities there are no raw ones.
+        run("on", "client", "sh", "-ec", """
+            ip netns add strict
+            ip link add eth0 netns strict type veth peer name strict netns router1
+            ip -n router1 link set strict master lan up
+            ip -n strict address add 192.168.77.50/24 dev eth0
+            ip -n strict link set eth0 up
+            ip -n strict route add default via 192.168.77.1""")
+        self.addCleanup(run, "on", "client", "ip", "netns", "delete", "strict")
+        wait_for(lambda: "state UP" in run("on", "router1", "ip", "link", "show", "strict"), "the link")
+        answer = run("on", "strict", "setpriv", "--bounding-set=-all", "Pelorin", "action", "speed-test")
+        self.assertRegex(answer, r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps\n\Z")
+
     def test_an_interrupt_ends_a_speed_test(self):
         process = subprocess.Popen(["Pelorin", "action", "speed-test"],
                                    preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
