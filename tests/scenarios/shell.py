@@ -1,0 +1,138 @@
+"""Launching, links, the menu, the settings and the quick lookup of the real program."""
+
+import shutil
+import subprocess
+import unittest
+
+from desktop import CONFIG, Scenario, key, run, settings, type_text, wait_for, write_settings
+
+NO_ITEMS = dict(menuBarNetwork=False, menuBarCPU=False, menuBarMemory=False, menuBarSensors=False)
+
+
+def wait_for_focus(title):
+    def focused():
+        return subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True).stdout
+
+    wait_for(lambda: focused() == title + "\n", lambda: f"the focus in “{title}”, not in “{focused()}”")
+
+
+def wait_until_closed(pelorin, title):
+    wait_for(lambda: title not in pelorin.windows(), f"“{title}” to close")
+
+
+class Shell(Scenario):
+    def test_every_way_to_a_tool_and_the_selection_after_a_restart(self):
+        CONFIG.mkdir(parents=True)
+        (CONFIG / "defaults.json").write_text('{"selectedTool": ')
+        with self.launch("-startTool", "subnet", "-q", "10.0.0.0/8") as pelorin:
+            pelorin.find("10.255.255.255")
+            pelorin.click("WHOIS", "list item")
+            wait_for_focus("WHOIS")
+            key("Down")
+            wait_for_focus("DNS Lookup")
+            run("Pelorin", "pelorin://subnet?q=192.0.2.0%2F24")
+            pelorin.find("192.0.2.255")
+            run("Pelorin", "pelorin://Ping")
+            run("Pelorin", "-startTool", "nonsense")
+        self.launch().wait_for_window("Subnet Calculator")
+
+    def test_closing_and_quitting(self):
+        pelorin = self.launch()
+        wait_for_focus("Overview")
+        key("ctrl+q")
+        wait_until_closed(pelorin, "Overview")
+        run("Pelorin")
+        wait_for_focus("Overview")
+        pelorin.quit()
+
+        write_settings(**NO_ITEMS)
+        pelorin = self.launch()
+        wait_for_focus("Overview")
+        key("ctrl+w")
+        wait_until_closed(pelorin, "Overview")
+        run("Pelorin")
+        wait_for_focus("Overview")
+        key("super+q")
+        self.assertEqual(pelorin.process.wait(60), 0)
+
+    def test_settings(self):
+        autostart = CONFIG.parent / "autostart"
+        entry = autostart / "org.pelorin.Pelorin.desktop"
+        autostart.write_text("A file where the folder should be")
+        self.addCleanup(shutil.rmtree, autostart, ignore_errors=True)
+        pelorin = self.launch("-startTool", "subnet")
+        pelorin.click("Menu")
+        pelorin.find("Refresh Connection")
+        pelorin.click("Settings…")
+
+        pelorin.click("Open at login", "check box")
+        pelorin.find("Not a directory")
+        self.assertFalse(pelorin.find("Open at login", "check box").getState().contains(pelorin.atspi.STATE_CHECKED))
+        autostart.unlink()
+        pelorin.click("Open at login", "check box")
+        pelorin.wait_until_gone("Not a directory")
+        self.assertIn(f'Exec="{shutil.which("Pelorin")}"', entry.read_text())
+
+        def brightness():
+            return float(run("import", "-silent", "-window", run("xdotool", "getactivewindow").strip(),
+                             "-format", "%[fx:mean]", "info:"))
+
+        self.assertGreater(brightness(), 0.7)
+        pelorin.click("Dark", "radio button")
+        wait_for(lambda: brightness() < 0.3, "the dark appearance")
+
+        pelorin.click("Menu Bar", "radio button")
+        pelorin.click("Network", "check box")
+        pelorin.wait_until_gone("Upload and download speeds")
+        pelorin.click("About", "radio button")
+        pelorin.find("pelorin.example/privacy")
+        pelorin.click("Menu Bar", "radio button")
+        pelorin.click("Quit Pelorin", "push button")
+        self.assertEqual(pelorin.process.wait(60), 0)
+        self.assertEqual((settings()["appearance"], settings()["menuBarNetwork"]), ("dark", False))
+
+    def test_the_hot_key_from_another_program_and_its_recorder(self):
+        with self.launch("-startTool", "subnet") as pelorin:
+            wait_for_focus("Subnet Calculator")
+            other = subprocess.Popen(["xev", "-name", "Other"], stdout=subprocess.DEVNULL)
+            self.addCleanup(other.wait)
+            self.addCleanup(other.kill)
+            run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Other$", "windowactivate")
+            wait_for_focus("Other")
+            key("Num_Lock", "super+alt+l", "Num_Lock")
+            wait_for_focus("Quick Lookup")
+            type_text("https://Example.com/path")
+            pelorin.find("↩ Domain Checker  ·")
+            key("Return")
+            wait_for_focus("Domain Checker")
+            pelorin.find("Example Registrar, Inc.")
+
+            key("ctrl+comma")
+            pelorin.click("⌥⌘L", "push button")
+            pelorin.find("Press shortcut…")
+            key("shift+k", "ctrl+shift+k")
+            pelorin.find("⌃⇧K")
+            # A recording that is left behind must not keep the keyboard or the hot key.
+            pelorin.click("⌃⇧K", "push button")
+            pelorin.find("Press shortcut…")
+            run("wmctrl", "-c", "Settings")
+            wait_until_closed(pelorin, "Settings")
+            key("ctrl+shift+k")
+            wait_for_focus("Quick Lookup")
+
+        pelorin = self.launch()
+        wait_for_focus("Domain Checker")
+        key("ctrl+shift+k")
+        wait_for_focus("Quick Lookup")
+        type_text("203.0.113.10")
+        pelorin.find("↩ IP Checker  ·")
+        key("ctrl+2")
+        wait_for_focus("Ping")
+        run("Pelorin", "--quick-lookup")
+        wait_for_focus("Quick Lookup")
+        key("Escape")
+        wait_until_closed(pelorin, "Quick Lookup")
+
+
+if __name__ == "__main__":
+    unittest.main()
