@@ -40,6 +40,37 @@ def click_at(x, y, button=1):
     run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
 
+def output(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout.strip()
+
+
+def frame(title):
+    """The left, top, right and bottom of a window on the screen, or None."""
+    fields = dict(line.strip().split(": ", 1) for line in output("xwininfo", "-name", title).splitlines() if ": " in line)
+    if fields.get("Map State") != "IsViewable":
+        return None
+    x, y, width, height = (int(fields[name]) for name in
+                           ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    return x, y, x + width, y + height
+
+
+def active_title():
+    return output("xdotool", "getactivewindow", "getwindowname")
+
+
+def click_item(app, prefix, button=1):
+    """An item of the strip, whose name changes with its reading."""
+    item = wait_for(lambda: [element for name, role, element in app.named()
+                             if name.startswith(prefix) and role == "push button"], prefix)[0]
+    wait_for(lambda: frame("Pelorin Menu Bar"), "the strip")
+    box = item.queryComponent().getExtents(app.atspi.DESKTOP_COORDS)
+    click_at(box.x + 10, box.y + 10, button)
+
+
+def wait_for_focus(title):
+    wait_for(lambda: active_title() == title, lambda: f"the focus in “{title}”, not in “{active_title()}”")
+
+
 def settings():
     path = CONFIG / "defaults.json"
     return json.loads(path.read_text()) if path.exists() else {}

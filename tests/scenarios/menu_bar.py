@@ -3,37 +3,18 @@
 import json
 import os
 import pathlib
-import subprocess
 import tempfile
 import unittest
 import uuid
 from unittest import mock
 
-from desktop import DATA, Scenario, click_at, key, run, wait_for, write_settings
+from desktop import DATA, Scenario, active_title, click_at, click_item, frame, key, output, run, wait_for, write_settings
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
 STRIP, PANEL = "Pelorin Menu Bar", "Pelorin Panel"
-
-
-def output(*command):
-    return subprocess.run(command, capture_output=True, text=True).stdout.strip()
-
-
-def frame(title):
-    """The left, top, right and bottom of a window on the screen, or None."""
-    fields = dict(line.strip().split(": ", 1) for line in output("xwininfo", "-name", title).splitlines() if ": " in line)
-    if fields.get("Map State") != "IsViewable":
-        return None
-    x, y, width, height = (int(fields[name]) for name in
-                           ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-    return x, y, x + width, y + height
-
-
-def active_title():
-    return output("xdotool", "getactivewindow", "getwindowname")
 
 
 def wait_for_panel():
@@ -61,15 +42,6 @@ def has_red_dot(item):
     [(side, _, pixels)] = item["IconPixmap"]
     _, red, green, _ = pixels[(3 * side + side - 3) * 4:][:4]
     return red > 200 and green < 100
-
-
-def click_item(app, prefix, button=1):
-    """An item of the strip, whose name changes with its reading."""
-    item = wait_for(lambda: [element for name, role, element in app.named()
-                             if name.startswith(prefix) and role == "push button"], prefix)[0]
-    wait_for(lambda: frame(STRIP), "the strip")
-    box = item.queryComponent().getExtents(app.atspi.DESKTOP_COORDS)
-    click_at(box.x + 10, box.y + 10, button)
 
 
 def open_from_slot(tray, index):

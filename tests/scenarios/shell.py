@@ -4,16 +4,9 @@ import shutil
 import subprocess
 import unittest
 
-from desktop import CONFIG, Scenario, key, run, settings, type_text, wait_for, write_settings
+from desktop import CONFIG, Scenario, key, run, settings, type_text, wait_for, wait_for_focus, write_settings
 
 NO_ITEMS = dict(menuBarNetwork=False, menuBarCPU=False, menuBarMemory=False, menuBarSensors=False)
-
-
-def wait_for_focus(title):
-    def focused():
-        return subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True).stdout
-
-    wait_for(lambda: focused() == title + "\n", lambda: f"the focus in “{title}”, not in “{focused()}”")
 
 
 def wait_until_closed(pelorin, title):
