@@ -14,10 +14,14 @@ TEST(Shell, ReadsLinks)
         return request ? rawValue(request->tool) + ':' + request->query.value_or("none") : "ignored";
     };
     const std::pair<const char*, const char*> cases[] = {
-        {"pelorin://overview", "overview:none"}, {"pelorin://ping/?x=1&q=a%26b+c&q=d#e", "ping:a&b+c"},
-        {"pelorin://speed?q=", "speed:"},        {"pelorin://speed?q", "speed:none"},
-        {"pelorin://Ping", "ignored"},           {"pelorin://%70ing", "ignored"},
-        {"pelorin:ping", "ignored"},             {"https://ping", "ignored"},
+        {"pelorin://overview", "overview:none"},
+        {"pelorin://ping/?x=1&q=a%26b+c&q=d#e", "ping:a&b+c"},
+        {"pelorin://speed?q=", "speed:"},
+        {"pelorin://speed?q", "speed:none"},
+        {"pelorin://Ping", "ignored"},
+        {"pelorin://%70ing", "ignored"},
+        {"pelorin:ping", "ignored"},
+        {"https://ping", "ignored"},
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(describe(link), expected) << link;

@@ -36,7 +36,8 @@ TEST(Fetch, FailsWithTheRightText)
 
 TEST(Fetch, EndsTransfersThatDripGrowOrAreNoLongerWanted)
 {
-    EXPECT_EQ(errorOf(sharedSession().send({.url = QUrl("http://lab.test/drip"), .totalTimeout = 0.4})), "The request timed out.");
+    EXPECT_EQ(errorOf(sharedSession().send({.url = QUrl("http://lab.test/drip"), .totalTimeout = 0.4})),
+              "The request timed out.");
     EXPECT_EQ(errorOf(sharedSession().send({.url = QUrl("http://lab.test/bytes/100000"), .maximumBodySize = 1000})),
               "The server's answer is too large.");
     pelorin::Run run;
@@ -75,7 +76,8 @@ TEST(IPDetails, DecodesStrictlyAndSummarises)
 {
     for (const char* body : {"", "[]", "{\"lat\":\"1\"}", "{\"proxy\":1}", "{\"query\":"})
         EXPECT_THROW(IPDetails::fromJson(body), DecodingError) << body;
-    const IPDetails sparse = IPDetails::fromJson(R"({"city":null,"countryCode":"USA","lat":1,"isp":"","org":"x","z":0})");
+    const IPDetails sparse =
+        IPDetails::fromJson(R"({"city":null,"countryCode":"USA","lat":1,"isp":"","org":"x","z":0})");
     EXPECT_EQ(sparse.flag(), globeEmoji);
     EXPECT_EQ(sparse.summaryText(), "Provider: ");
     EXPECT_EQ(IPDetails::demo().summaryText(),

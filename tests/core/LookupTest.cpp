@@ -40,7 +40,8 @@ TEST(Dns, FiltersMergesAndFollowsAliases)
     EXPECT_EQ(wait(firstIPv4("dangling.records.test")), "→ gone.records.test");
     EXPECT_TRUE(wait(dohQuery("nowhere.test&name=records.test", "A")).isEmpty());
     EXPECT_TRUE(parseDoHAnswers(parseJson(R"({"Answer":[{"type":1},7]})")).isEmpty());
-    EXPECT_THAT(lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":"A","name":3,"data":"x.."}]})"))), ElementsAre(" TYPE0 x."));
+    EXPECT_THAT(lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":"A","name":3,"data":"x.."}]})"))),
+                ElementsAre(" TYPE0 x."));
 }
 
 TEST(Dns, FallsBackOnceAndThenFails)

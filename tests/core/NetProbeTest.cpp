@@ -68,13 +68,14 @@ TEST(NetProbe, SaysSoWhereIcmpIsNotPermitted)
 {
     // A new network namespace forbids ping sockets, as Debian does, and the user inside it has no privileges.
     if (!qEnvironmentVariableIsSet("WITHOUT_ICMP")) {
-        const QString output = shell("WITHOUT_ICMP=1 unshare --user --map-current-user --net env QT_QPA_PLATFORM=offscreen " +
-                                     QCoreApplication::applicationFilePath() + " --gtest_filter=NetProbe.SaysSo*");
+        const QString output =
+            shell("WITHOUT_ICMP=1 unshare --user --map-current-user --net env QT_QPA_PLATFORM=offscreen " +
+                  QCoreApplication::applicationFilePath() + " --gtest_filter=NetProbe.SaysSo*");
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
         return;
     }
-    EXPECT_THAT([] { ICMPSocket(resolve("127.0.0.1")); },
-                testing::ThrowsMessage<ProbeError>(testing::StrEq("Couldn't open an ICMP socket (Permission denied).")));
+    EXPECT_THAT([] { ICMPSocket(resolve("127.0.0.1")); }, testing::ThrowsMessage<ProbeError>(testing::StrEq(
+                                                              "Couldn't open an ICMP socket (Permission denied).")));
 }
 
 TEST(NetProbe, ResolvesAndConnects)

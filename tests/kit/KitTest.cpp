@@ -1,8 +1,8 @@
-#include "kit/FlagBadge.h"
 #include "kit/Kit.h"
+#include "core/AppState.h"
+#include "kit/FlagBadge.h"
 #include "kit/Sheet.h"
 #include "kit/Table.h"
-#include "core/AppState.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 
@@ -30,9 +30,8 @@ TEST(Kit, AViewGoesBeforeItCanReadWhatIsGoneAndHiddenOnesRest)
 {
     QProperty<std::optional<QString>> name{"Ada"};
     int reads = 0;
-    Stage stage(When{[&] { return name.value().has_value(); }, [&] {
-                         return Text{[&] { return ++reads, name.value().value(); }};
-                     }});
+    Stage stage(When{[&] { return name.value().has_value(); },
+                     [&] { return Text{[&] { return ++reads, name.value().value(); }}; }});
     stage.hide();
     name = "Grace";
     settle();
