@@ -97,13 +97,11 @@ View MyLocationView::failure()
 View MyLocationView::invitation()
 {
     return Centred({
-        EmptyHint{
-            .symbol = "location",
-            .title = "Where is this Mac?",
-            .message =
-                "Shows your coordinates and street address. Your location is processed on this Mac only. Allowing "
-                "it also lets Pelorin show your Wi-Fi network name.",
-            .minHeight = 0},
+        EmptyHint{.symbol = "location",
+                  .title = "Where is this Mac?",
+                  .message = "Shows your coordinates and street address. Allowing "
+                             "it also lets Pelorin show your Wi-Fi network name.",
+                  .minHeight = 0},
         Button{"Show My Location", [this] { model.request(); }, {prominent.style, ButtonLook::Size::large}},
         Attribution("To draw the map and name the address, the coordinates are sent to OpenStreetMap.")
             .padding(0, 6, 0, 0),
