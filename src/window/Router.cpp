@@ -25,37 +25,21 @@ Page* makePage(MacTool tool, [[maybe_unused]] const std::optional<QString>& quer
 {
     switch (tool) {
     case MacTool::overview: return new OverviewView;
-
     case MacTool::network: return new NetworkMonitorView;
-
     case MacTool::ip: return new IPLookupView(query);
-
     case MacTool::domain: return new DomainView(query);
-
     case MacTool::whois: return new WhoisLookupView(query);
-
     case MacTool::dns: return new DNSLookupView(query);
-
     case MacTool::lan: return new LanDevicesView;
-
     case MacTool::device: return new AboutThisMacView;
-
     case MacTool::location: return new MyLocationView;
-
     case MacTool::security: return new SecurityCheckView;
-
     case MacTool::ping: return new PingView(query);
-
     case MacTool::trace: return new TracerouteView(query);
-
     case MacTool::ports: return new PortScanView(query, NetworkMonitor::shared().ipv4);
-
     case MacTool::speed: return new SpeedTestView(query);
-
     case MacTool::subnet: return new SubnetView(query, NetworkMonitor::shared().ipv4);
-
     case MacTool::socket: return new SocketClientView;
-
     case MacTool::monitor: return new InfraMonitorView;
     }
     Q_UNREACHABLE();
