@@ -3,6 +3,7 @@
 import json
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -58,10 +59,10 @@ def active_title():
     return output("xdotool", "getactivewindow", "getwindowname")
 
 
-def click_item(app, prefix, button=1):
+def click_item(app, pattern, button=1):
     """An item of the strip, whose name changes with its reading."""
     item = wait_for(lambda: [element for name, role, element in app.named()
-                             if name.startswith(prefix) and role == "push button"], prefix)[0]
+                             if re.match(pattern, name) and role == "push button"], pattern)[0]
     wait_for(lambda: frame("Pelorin Menu Bar"), "the strip")
     box = item.queryComponent().getExtents(app.atspi.DESKTOP_COORDS)
     click_at(box.x + 10, box.y + 10, button)

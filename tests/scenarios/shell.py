@@ -55,8 +55,8 @@ class Shell(Scenario):
         self.addCleanup(shutil.rmtree, autostart, ignore_errors=True)
         pelorin = self.launch("-startTool", "subnet")
         pelorin.click("Menu")
-        pelorin.find("Refresh Connection")
-        pelorin.click("Settings…")
+        pelorin.find("Refresh Connection\t⌘R")
+        pelorin.click("Settings…\t⌘,")
 
         pelorin.click("Open at login", "check box")
         pelorin.find("Not a directory")

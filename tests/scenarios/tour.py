@@ -26,7 +26,7 @@ TOOLS = [
     ("location", "My Location", "Show My Location"),
     ("security", "Security Check", "Firewall"),
 ]
-PANELS = [("Pelorin: upload", "PUBLIC IP"), ("CPU ", "HISTORY"), ("Memory ", "PRESSURE"), ("Temperature", "Quit Pelorin")]
+PANELS = [("Pelorin: upload", "PUBLIC IP"), (r"CPU \d", "HISTORY"), ("Memory ", "PRESSURE"), ("CPU temperature", "FANS")]
 
 
 def keep_picture(name, title):
@@ -61,7 +61,7 @@ class Tour(Scenario):
             wait_for(lambda: not frame("Pelorin Panel"), "the panel to close")
 
         pelorin.click("Menu")
-        pelorin.click("Quick Lookup…")
+        pelorin.click("Quick Lookup…\t⌥⌘L")
         wait_for_focus("Quick Lookup")
         type_text("example.com")
         pelorin.find("↩ Domain Checker  ·")
