@@ -51,6 +51,7 @@ class Shell(Scenario):
     def test_settings(self):
         autostart = CONFIG.parent / "autostart"
         entry = autostart / "org.pelorin.Pelorin.desktop"
+        CONFIG.mkdir(parents=True)
         autostart.write_text("A file where the folder should be")
         self.addCleanup(shutil.rmtree, autostart, ignore_errors=True)
         pelorin = self.launch("-startTool", "subnet")
