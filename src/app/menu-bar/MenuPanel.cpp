@@ -33,7 +33,8 @@ QPoint panelPosition(QRect anchor, QSize size, QRect availableArea)
 MenuPanel::MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> dismiss)
     : RoundedWindow(Qt::Tool, 16), m_anchor(anchor), m_dismiss(std::move(dismiss))
 {
-    const int width = content.widget()->sizeHint().expandedTo(content.widget()->minimumSize()).width();
+    const QWidget* view = content.widget();
+    const int width = std::clamp(view->sizeHint().width(), view->minimumWidth(), view->maximumWidth());
     const QRect area = availableArea();
     const int barHeight = m_anchor.intersected(area).height();
     setWindowTitle("Pelorin Panel");
