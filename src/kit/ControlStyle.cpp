@@ -53,17 +53,10 @@ void drawHeader(const QStyleOptionHeader& header, QPainter& painter)
 {
     painter.fillRect(header.rect.x(), header.rect.bottom(), header.rect.width(), 1, Tint::hairline.color());
     const QRect area = header.rect.adjusted(8, 0, -8, 0);
-    const bool isSorted = header.sortIndicator != QStyleOptionHeader::None;
     painter.setFont(Font::caption.semibold().font());
-    painter.setPen((isSorted ? Tint::primary : Tint::secondary).color());
-    QRect title;
+    painter.setPen(Tint::secondary.color());
     painter.drawText(area, int(header.textAlignment),
-                     painter.fontMetrics().elidedText(header.text, Qt::ElideRight, area.width()), &title);
-    if (isSorted) {
-        const int x = header.textAlignment & Qt::AlignRight ? title.left() - 13 : title.right() + 5;
-        paintSymbol(painter, header.sortIndicator == QStyleOptionHeader::SortDown ? "chevron.up" : "chevron.down",
-                    QRect(x, area.center().y() - 3, 9, 9), Tint::secondary);
-    }
+                     painter.fontMetrics().elidedText(header.text, Qt::ElideRight, area.width()));
 }
 
 } // namespace

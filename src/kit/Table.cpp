@@ -114,15 +114,13 @@ public:
         }
         if (!uniformRowHeights())
             connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
-        connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { perform(activate, index); });
     }
 
     TableModel* table;
     CellDelegate* cells = new CellDelegate(this);
-    std::optional<int> mostRows;
     bool isStriped = true;
-    Table::RowAction activate, toggle;
-    std::function<void(const QStringList&)> select, copy;
+    Table::RowAction toggle;
+    std::function<void(const QStringList&)> copy;
     std::function<MenuItems(const QStringList&)> menu;
 
     void setRows(QList<TableRow> rows)
@@ -130,7 +128,6 @@ public:
         const QStringList ids = selectedIds();
         const QSet<QString> selected(ids.begin(), ids.end());
         const QString current = table->rows().value(currentIndex().row()).id;
-        m_isUpdating = true;
         setAutoScroll(false);
         table->setRows(std::move(rows));
         QItemSelection selection;
@@ -147,18 +144,12 @@ public:
         }
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         setAutoScroll(true);
-        m_isUpdating = false;
-        if (select && selectedIds().size() != ids.size())
-            select(selectedIds());
-        if (mostRows)
-            updateGeometry();
     }
 
-    QSize minimumSizeHint() const override { return {120, mostRows ? sizeHint().height() : 120}; }
+    QSize minimumSizeHint() const override { return {120, 120}; }
     QSize sizeHint() const override
     {
-        return {400,
-                header()->sizeHint().height() + std::min(table->rowCount(), mostRows.value_or(4)) * cells->rowHeight};
+        return {400, header()->sizeHint().height() + std::min(table->rowCount(), 4) * cells->rowHeight};
     }
 
 private:
@@ -200,13 +191,6 @@ private:
             copyWithToast(lines.join('\n'));
     }
 
-    void selectionChanged(const QItemSelection& added, const QItemSelection& removed) override
-    {
-        QTreeView::selectionChanged(added, removed);
-        if (select && !m_isUpdating)
-            select(selectedIds());
-    }
-
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QRect band(0, option.rect.y(), viewport()->width(), option.rect.height());
@@ -244,8 +228,6 @@ private:
         const int key = event->key();
         if (key == Qt::Key_C && event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
             copySelection();
-        else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && activate)
-            perform(activate, currentIndex());
         else if ((key == Qt::Key_Right && disclosure == Disclosure::collapsed) ||
                  (key == Qt::Key_Left && disclosure == Disclosure::expanded))
             perform(toggle, currentIndex());
@@ -259,8 +241,6 @@ private:
             return event->ignore();
         popUpMenu(this, menu(selectedIds()), event->globalPos());
     }
-
-    bool m_isUpdating = false;
 };
 
 } // namespace
@@ -277,13 +257,6 @@ Table& Table::rowHeight(int height)
     return *this;
 }
 
-Table& Table::fitRows(int most)
-{
-    as<TableView>().mostRows = most;
-    widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return *this;
-}
-
 Table& Table::unstriped()
 {
     as<TableView>().isStriped = false;
@@ -296,32 +269,9 @@ Table& Table::plain()
     return unstriped();
 }
 
-Table& Table::sortedBy(Binding<Sort> sort)
-{
-    QHeaderView* header = as<TableView>().header();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    follow<Sort>(widget(), sort.get, [header](Sort value) { header->setSortIndicator(value.column, value.order); });
-    QObject::connect(header, &QHeaderView::sortIndicatorChanged, header,
-                     [sort](int column, Qt::SortOrder order) { sort.set({column, order}); });
-    return *this;
-}
-
 Table& Table::multipleSelection()
 {
     as<TableView>().setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return *this;
-}
-
-Table& Table::onSelectionChange(std::function<void(const QStringList&)> handler)
-{
-    as<TableView>().select = std::move(handler);
-    return *this;
-}
-
-Table& Table::onActivate(RowAction action)
-{
-    as<TableView>().activate = std::move(action);
     return *this;
 }
 

@@ -83,9 +83,4 @@ bool isDark()
     return dark;
 }
 
-bool desktopIsDark()
-{
-    return desktopDark;
-}
-
 } // namespace pelorin::Theme

@@ -9,8 +9,7 @@ void install();
 
 void setAppearance(AppearanceMode);
 
-// Both are observed.
+// Observed.
 bool isDark();
-bool desktopIsDark();
 
 } // namespace pelorin::Theme

@@ -45,11 +45,6 @@ QRgb mix(QRgb from, QRgb to, double fraction)
 
 } // namespace
 
-Tint Tint::rgb(double red, double green, double blue)
-{
-    return fixed(qRgb(qRound(red * 255), qRound(green * 255), qRound(blue * 255)));
-}
-
 QColor Tint::color() const
 {
     return QColor::fromRgba(Theme::isDark() ? dark : light);

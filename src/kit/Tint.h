@@ -10,7 +10,6 @@ struct Tint {
     QRgb dark = 0;
 
     static constexpr Tint fixed(QRgb color) { return {color, color}; }
-    static Tint rgb(double red, double green, double blue);
 
     QColor color() const;
     Tint opacity(double factor) const;
