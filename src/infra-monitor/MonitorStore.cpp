@@ -38,6 +38,12 @@ struct MonitorStore::Saves {
 
 MonitorStore::MonitorStore(QString folder) : m_folder(std::move(folder)), m_saves(std::make_shared<Saves>()) {}
 
+MonitorStore::~MonitorStore()
+{
+    ++m_saves->newest;
+    const std::lock_guard lock(m_saves->writing);
+}
+
 MonitorList MonitorStore::loadConfig()
 {
     makePrivateFolder(m_folder);

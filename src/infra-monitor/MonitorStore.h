@@ -9,6 +9,8 @@ namespace pelorin {
 class MonitorStore {
 public:
     explicit MonitorStore(QString folder);
+    // Waits for a save that is under way and drops those that are not, so that nothing is written afterwards.
+    ~MonitorStore();
 
     QString configPath() const { return m_folder + "/monitors.json"; }
 
