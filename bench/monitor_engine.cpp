@@ -6,6 +6,7 @@
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 
 #include <csignal>
 
@@ -73,6 +74,16 @@ void measureSaves(InfraMonitor& engine)
     report("An edit, with the save of the list", (monotonicSeconds() - start) * 1000, "ms", "under 50");
 }
 
+// nginx at nginx.test, so that a round of HTTPS checks is not held up by the sandbox's single-threaded stand-in.
+void startNginx(QProcess& nginx)
+{
+    nginx.start("on", {"server", qEnvironmentVariable("PELORIN_SOURCE") + "/tests/diagnostics/speed_server.sh"});
+    if (!nginx.waitForReadyRead(30000) || !nginx.readLine().startsWith("ready")) {
+        std::fprintf(stderr, "nginx did not start\n");
+        exitProcess(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,14 +96,21 @@ int main(int argc, char** argv)
 
     const QCoreApplication application(argc, argv);
     InfraMonitor& engine = InfraMonitor::shared();
+    QProcess nginx;
+    startNginx(nginx);
     engine.start();
-    const std::pair<const char*, int> rounds[]{
-        {"http://lab.test", 0}, {"http://lab.test", 100}, {"https://lab.test", 0}, {"http://failing.test", 0}};
+    const std::pair<const char*, int> rounds[]{{"http://lab.test", 0},
+                                               {"http://lab.test", 100},
+                                               {"https://lab.test", 0},
+                                               {"https://nginx.test/cdn-cgi/trace", 0},
+                                               {"http://failing.test", 0}};
     for (const auto& [target, hangingCount] : rounds) {
         if (engine.groups.value().size() > 1)
             engine.deleteGroup(engine.groups.value().last().id);
         measureRound(engine, target, hangingCount);
     }
     measureSaves(engine);
+    nginx.closeWriteChannel();
+    nginx.waitForFinished();
     exitProcess(0);
 }

@@ -92,7 +92,6 @@ private:
     void open()
     {
         constexpr long mostIdleConnections = 16;
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         CURLM* multi = curl_multi_init();
         curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, mostIdleConnections);
         const std::lock_guard lock(m_mutex);
@@ -166,17 +165,37 @@ private:
     std::unordered_map<CURL*, std::unique_ptr<HttpTransfer>> m_transfers;
 };
 
-HttpClient::HttpClient(QByteArray userAgent) : m_engine(std::make_shared<Engine>(std::move(userAgent))) {}
+HttpClient::HttpClient(QByteArray userAgent)
+{
+    static const bool isInitialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    Q_UNUSED(isInitialised);
+    // A handshake costs a few milliseconds of processor time, so a round of checks of HTTPS sites would queue on one
+    // thread.
+    const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    for (size_t number = 0; number < threadCount; ++number)
+        m_engines.push_back(std::make_shared<Engine>(userAgent));
+}
 
 HttpClient::~HttpClient()
 {
-    m_engine->close();
+    for (const auto& engine : m_engines)
+        engine->close();
+}
+
+// A fresh connection goes to the next thread in turn. A request that may reuse one always goes to the same thread for
+// its host, because each thread keeps its own connections.
+HttpClient::Engine& HttpClient::engineFor(const HttpRequest& request)
+{
+    const size_t index = request.connection == HttpRequest::Connection::fresh
+                             ? m_nextFresh.fetch_add(1, std::memory_order_relaxed)
+                             : qHash(request.url.host(QUrl::FullyEncoded));
+    return *m_engines[index % m_engines.size()];
 }
 
 Task<HttpResponse> HttpClient::send(HttpRequest request, RunToken token)
 {
     Completion<HttpResponse> completion;
-    m_engine->submit({std::move(request), std::move(token), completion});
+    engineFor(request).submit({std::move(request), std::move(token), completion});
     co_return co_await completion;
 }
 

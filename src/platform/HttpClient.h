@@ -6,7 +6,9 @@
 
 #include <QUrl>
 
+#include <atomic>
 #include <optional>
+#include <vector>
 
 namespace pelorin {
 
@@ -73,8 +75,8 @@ public:
     Kind kind;
 };
 
-// HTTP and HTTPS on a thread of its own. Every request starts at once, however many go to one host.
-// No cookies, credentials or answers are kept.
+// HTTP and HTTPS on a few threads of their own, which start when first needed. Every request starts at once, however
+// many go to one host. No cookies, credentials or answers are kept.
 class HttpClient {
 public:
     explicit HttpClient(QByteArray userAgent);
@@ -85,7 +87,10 @@ public:
 
 private:
     class Engine;
-    std::shared_ptr<Engine> m_engine;
+    Engine& engineFor(const HttpRequest&);
+
+    std::vector<std::shared_ptr<Engine>> m_engines;
+    std::atomic<size_t> m_nextFresh = 0;
 };
 
 } // namespace pelorin
