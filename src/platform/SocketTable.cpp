@@ -104,7 +104,8 @@ QHash<quint32, qint32> socketOwners(const QList<OpenSocket>& sockets)
             return;
         forEachNumberIn(QByteArray("/proc/") + process + "/fd", [&](int folder, const char* descriptor) {
             char target[32] = {};
-            if (readlinkat(folder, descriptor, target, sizeof target - 1) <= 0 || std::strncmp(target, "socket:[", 8))
+            if (readlinkat(folder, descriptor, target, sizeof target - 1) <= 0 ||
+                std::strncmp(target, "socket:[", 8) != 0)
                 return;
             if (const auto inode = quint32(std::strtoul(target + 8, nullptr, 10)); wanted.remove(inode))
                 owners.insert(inode, std::atoi(process));
