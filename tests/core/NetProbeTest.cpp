@@ -3,6 +3,8 @@
 
 #include <QtEndian>
 
+#include <netinet/in.h>
+
 using namespace pelorin;
 using namespace pelorin::NetProbe;
 using Kind = EchoReply::Kind;
@@ -76,6 +78,27 @@ TEST(NetProbe, SaysSoWhereIcmpIsNotPermitted)
     }
     EXPECT_THAT([] { ICMPSocket(resolve("127.0.0.1")); }, testing::ThrowsMessage<ProbeError>(testing::StrEq(
                                                               "Couldn't open an ICMP socket (Permission denied).")));
+}
+
+TEST(NetProbe, FallsBackToARawSocketWherePingSocketsAreForbidden)
+{
+    // In a network namespace of its own, the root of a new user namespace may open raw sockets but no ping sockets.
+    if (!qEnvironmentVariableIsSet("WITH_RAW_ICMP")) {
+        const QString output = shell("WITH_RAW_ICMP=1 unshare --user --map-root-user --net sh -c 'ip link set lo up && "
+                                     "exec env QT_QPA_PLATFORM=offscreen " +
+                                     QCoreApplication::applicationFilePath() + " --gtest_filter=NetProbe.FallsBack*'");
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
+        return;
+    }
+    const FileDescriptor pingSocket(socket(AF_INET, SOCK_DGRAM, IPPROTO_ICMP));
+    ASSERT_FALSE(pingSocket.isOpen());
+    for (const char* host : {"127.0.0.1", "::1"}) {
+        ICMPSocket probe(resolve(host));
+        const auto reply = probe.echo(5, 64, 56, 5);
+        ASSERT_TRUE(reply) << host;
+        EXPECT_EQ(reply->kind, Kind::echo) << host;
+        EXPECT_EQ(reply->from, host);
+    }
 }
 
 TEST(NetProbe, ResolvesAndConnects)

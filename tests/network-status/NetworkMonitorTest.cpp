@@ -1,4 +1,6 @@
 #include "FakeNetwork.h"
+#include "core/Fetch.h"
+#include "platform/Files.h"
 #include "platform/Observer.h"
 #include "platform/PowerState.h"
 #include "platform/WidgetCenter.h"
@@ -153,6 +155,22 @@ TEST(NetworkMonitor, FollowsTheLinkDownAndUp)
         ASSERT_TRUE(waitUntil([&] { return monitor.publicIP.value().has_value(); }));
         EXPECT_EQ(monitor.publicIP.value()->query, "198.51.100.1");
     }
+}
+
+TEST(NetworkMonitor, ReadsTheKernelsByteCounts)
+{
+    // A download makes the two directions differ by far, so that a swap or a wrong field shows.
+    wait(fetchData("http://lab.test/bytes/300000", "*/*"));
+    const auto statistic = [](const QString& name) {
+        return readFile("/sys/class/net/eth0/statistics/" + name).value_or("").trimmed().toULongLong();
+    };
+    const ByteCounts before{statistic("rx_bytes"), statistic("tx_bytes")};
+    const ByteCounts read = interfaceCounters().value("eth0");
+    const ByteCounts after{statistic("rx_bytes"), statistic("tx_bytes")};
+    EXPECT_GT(before.rx, 300'000U);
+    EXPECT_LT(before.tx, 100'000U);
+    EXPECT_TRUE(before.rx <= read.rx && read.rx <= after.rx) << read.rx;
+    EXPECT_TRUE(before.tx <= read.tx && read.tx <= after.tx) << read.tx;
 }
 
 TEST(NetworkMonitor, ThePrimaryInterfaceIsTheOneThatTakesTheTraffic)
