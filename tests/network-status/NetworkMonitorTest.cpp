@@ -183,6 +183,31 @@ TEST(NetworkMonitor, ThePrimaryInterfaceIsTheOneThatTakesTheTraffic)
     shell("uplink up");
 }
 
+TEST(NetworkMonitor, NamesTheKernelsLinksWhereNetworkManagerIsAbsent)
+{
+    // A bridge with a port whose peer is elsewhere, an idle tunnel and one that is up: ports and idle tunnels are no
+    // service.
+    shell("on client sh -c 'ip netns add side9 && ip link add port9 type veth peer name peer9 netns side9 && "
+          "ip -n side9 link set peer9 up && ip link add br9 type bridge && ip link set port9 master br9 && "
+          "ip link set port9 up && ip link set br9 up && ip address add 198.18.9.1/24 dev br9 && "
+          "ip tuntap add idle9 mode tun && ip tuntap add tun9 mode tun && ip link set tun9 up'");
+    ManualClock clock;
+    NetworkMonitor monitor(clock, NetworkSources::system());
+    const QStringList expected{"Ethernet eth0 up", "Bridge br9 up", "VPN tun9 down"};
+    EXPECT_TRUE(waitUntil([&] {
+        monitor.refreshTopology();
+        return serviceTexts(monitor) == expected;
+    })) << serviceTexts(monitor).join(", ").toStdString();
+    QList<NetService::Kind> kinds;
+    for (const NetService& service : monitor.services.value())
+        kinds.append(service.kind);
+    using enum NetService::Kind;
+    EXPECT_THAT(kinds, ElementsAre(ethernet, bridge, vpn));
+    EXPECT_EQ(monitor.primaryService.value()->name, "Ethernet");
+    shell("on client sh -c 'ip link delete br9 && ip link delete port9 && ip link delete idle9 && "
+          "ip link delete tun9 && ip netns delete side9'");
+}
+
 TEST(NetworkMonitor, TakesWiFiAndVPNsFromNetworkManagerWhileItRuns)
 {
     ManualClock clock;
