@@ -26,5 +26,6 @@ TEST(AdaptiveTimer, FollowsWhatIsOnScreen)
 TEST(RunTool, ReturnsBothStreamsWhateverTheStatus)
 {
     EXPECT_EQ(wait(runTool("/bin/sh", {"-c", "echo \"$0\"; echo two >&2; exit 1", "$HOME"})), "$HOME\ntwo\n");
+    EXPECT_EQ(wait(runTool("/bin/sh", {"-c", "echo before; kill -SEGV $$"})), "before\n");
     EXPECT_EQ(wait(runTool("/no/such/tool", {})), "");
 }
