@@ -159,16 +159,20 @@ TEST(NetworkMonitor, FollowsTheLinkDownAndUp)
 
 TEST(NetworkMonitor, ReadsTheKernelsByteCounts)
 {
-    // A download makes the two directions differ by far, so that a swap or a wrong field shows.
-    wait(fetchData("http://lab.test/bytes/300000", "*/*"));
-    const auto statistic = [](const QString& name) {
-        return readFile("/sys/class/net/eth0/statistics/" + name).value_or("").trimmed().toULongLong();
+    const auto statistics = [] {
+        const auto count = [](const char* name) {
+            return readFile(QString("/sys/class/net/eth0/statistics/") + name).value_or("").trimmed().toULongLong();
+        };
+        return ByteCounts{count("rx_bytes"), count("tx_bytes")};
     };
-    const ByteCounts before{statistic("rx_bytes"), statistic("tx_bytes")};
+    // A download makes the two directions differ by far, so that a swap or a wrong field shows.
+    const ByteCounts start = statistics();
+    wait(fetchData("http://lab.test/bytes/300000", "*/*"));
+    const ByteCounts before = statistics();
     const ByteCounts read = interfaceCounters().value("eth0");
-    const ByteCounts after{statistic("rx_bytes"), statistic("tx_bytes")};
-    EXPECT_GT(before.rx, 300'000U);
-    EXPECT_LT(before.tx, 100'000U);
+    const ByteCounts after = statistics();
+    ASSERT_GT(before.rx - start.rx, 300'000U);
+    ASSERT_LT(before.tx - start.tx, 100'000U);
     EXPECT_TRUE(before.rx <= read.rx && read.rx <= after.rx) << read.rx;
     EXPECT_TRUE(before.tx <= read.tx && read.tx <= after.tx) << read.tx;
 }
