@@ -5,7 +5,7 @@
 
 #include <QUuid>
 
-#include <map>
+#include <unordered_map>
 
 namespace pelorin {
 
@@ -29,8 +29,14 @@ public:
 private:
     const MonitorState& find(const QUuid& id) const;
 
-    std::map<QUuid, MonitorState> m_states;
-    mutable std::map<QUuid, Revision> m_revisions;
+    // Counts over a thousand monitors look each one up, where an ordered map of identifiers spent most of its time in
+    // comparisons.
+    struct Hash {
+        size_t operator()(const QUuid& id) const { return qHash(id); }
+    };
+
+    std::unordered_map<QUuid, MonitorState, Hash> m_states;
+    mutable std::unordered_map<QUuid, Revision, Hash> m_revisions;
     Revision m_statuses;
     Revision m_uptimes;
 };
