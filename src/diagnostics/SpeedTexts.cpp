@@ -117,11 +117,15 @@ QString cleanProviderName(QString name)
     return name.remove(punctuationAtTheEnds);
 }
 
+std::optional<QString> providerFlag(const IPDetails& details)
+{
+    return details.flag() == globeEmoji ? std::nullopt : std::optional(details.flag());
+}
+
 QString providerPlace(const IPDetails& details)
 {
     const bool isCityState = details.city && details.city == details.country;
-    return joinPresent(
-        {details.flag() == globeEmoji ? "" : details.flag(), isCityState ? details.city : details.place()}, " ");
+    return isCityState ? *details.city : details.place();
 }
 
 QString ConnectionUse::help() const

@@ -10,7 +10,9 @@ std::optional<QString> dataCenterCity(const QString& code);
 
 // Without its company form: "Acme Broadband Co., Ltd." becomes "Acme Broadband".
 QString cleanProviderName(QString name);
-// The flag and the place.
+// The country's flag emoji, none where the country is unknown.
+std::optional<QString> providerFlag(const IPDetails&);
+// Where the address is: the city alone where it is its own country.
 QString providerPlace(const IPDetails&);
 
 struct ConnectionUse {

@@ -174,6 +174,16 @@ TEST(SpeedTexts, FiguresNamesAndVerdicts)
     for (const auto& [name, clean] :
          {std::pair{"Acme Co., Ltd.", "Acme"}, {"Acme Inc.,", "Acme Inc"}, {"A AG Ltd", "A AG"}})
         EXPECT_EQ(cleanProviderName(name), clean);
+    const std::tuple<IPDetails, QString, QString> places[]{
+        {{.country = "Singapore", .countryCode = "sg", .city = "Singapore"}, "🇸🇬", "Singapore"},
+        {{.country = "Germany", .countryCode = "DE", .city = "Berlin"}, "🇩🇪", "Berlin, Germany"},
+        {{.country = "Singapore", .city = "Singapore"}, "", "Singapore"},
+        {{.countryCode = "XYZ"}, "", ""},
+    };
+    for (const auto& [details, flag, place] : places) {
+        EXPECT_EQ(providerFlag(details).value_or(""), flag);
+        EXPECT_EQ(providerPlace(details), place);
+    }
 
     const auto verdicts = [](const SpeedHistory::Record& result) {
         QString marks;

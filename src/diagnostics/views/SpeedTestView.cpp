@@ -98,15 +98,15 @@ View SpeedTestView::providerColumn()
     };
     return SpeedInfoColumn(
         {"Provider", "antenna.radiowaves.left.and.right", Tint::blue}, name,
-        [details] { return providerPlace(details()); }, [details] { return details().query.value_or(""); },
-        Align::leading);
+        [details] { return providerFlag(details()); }, [details] { return providerPlace(details()); },
+        [details] { return details().query.value_or(""); }, Align::leading);
 }
 
 View SpeedTestView::serverColumn()
 {
     const auto code = [this] { return m_model.serverCode.value(); };
     return SpeedInfoColumn(
-        {"Server", "server.rack", Tint::orange}, "Cloudflare",
+        {"Server", "server.rack", Tint::orange}, "Cloudflare", {},
         [code] { return code() ? dataCenterCity(*code()).value_or(*code()) : "Finding nearest…"; },
         [code] { return code() ? "Data centre " + *code() : ""; }, Align::trailing);
 }

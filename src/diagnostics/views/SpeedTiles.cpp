@@ -1,6 +1,7 @@
 #include "diagnostics/views/SpeedTiles.h"
 
 #include "kit/Chart.h"
+#include "kit/FlagBadge.h"
 #include "kit/Kit.h"
 
 namespace pelorin {
@@ -50,14 +51,20 @@ View SpeedResultTile(const SpeedHeading& heading, Value<std::optional<QString>> 
         .fillWidth();
 }
 
-View SpeedInfoColumn(const SpeedHeading& heading, Value<QString> primary, Value<QString> secondary,
-                     Value<QString> detail, Align alignment)
+View SpeedInfoColumn(const SpeedHeading& heading, Value<QString> primary, Value<std::optional<QString>> flag,
+                     Value<QString> secondary, Value<QString> detail, Align alignment)
 {
+    const auto hasFlag = [flag] { return flag().has_value(); };
+    const auto hasPlace = [secondary] { return !secondary().isEmpty(); };
     return Column{
         headerRow(heading),
         Text{primary, Font::title3.semibold()}.lineLimit(3).textAlign(alignment),
-        Text{secondary, Font::body, Tint::secondary}.lineLimit(2).textAlign(alignment).visible(
-            [secondary] { return !secondary().isEmpty(); }),
+        Row{
+            FlagBadge{[flag] { return flag().value_or(""); }, 18}.visible(hasFlag),
+            Text{secondary, Font::body, Tint::secondary}.lineLimit(2).textAlign(alignment).visible(hasPlace),
+        }
+            .spacing(6)
+            .visible([=] { return hasFlag() || hasPlace(); }),
         Text{detail, Font::caption, Tint::tertiary}.lineLimit(1).copyOnClick(detail).visible(
             [detail] { return !detail().isEmpty(); }),
     }
