@@ -131,3 +131,50 @@ TEST(StatusValueImage, KeepsItsWidthUpToTwoDigits)
     EXPECT_EQ(size("5%").height(), 44);
     EXPECT_GT(size("100%").width(), size("88%").width());
 }
+
+namespace {
+
+// The inked rows and columns of a part of an image, in pixels.
+QRect inked(const QImage& image, const QRect& part)
+{
+    QRect found;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                found |= QRect(x, y, 1, 1);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST(StatusValueImage, StacksTheCaptionSixPointsApartBesideTheValue)
+{
+    constexpr int scale = 4;
+    const auto image = [](const QString& caption, const QString& value) {
+        return statusValueImage(caption, value, Qt::black, scale);
+    };
+    const QImage stacked = image("CPU", "");
+    const QRect column(0, 0, 7 * scale, 22 * scale);
+    for (int place = 0; place < 3; ++place) {
+        const QImage letter = image(QString("CPU")[place], "");
+        const QRect ink = inked(letter, column);
+        ASSERT_TRUE(ink.isValid()) << place;
+        EXPECT_LE(std::abs(ink.left() - (column.width() - 1 - ink.right())), 1) << "centred " << place;
+        // The first letter on top, each 6 points below the one before.
+        const int shift = (place - 1) * 6 * scale;
+        EXPECT_EQ(stacked.copy(ink.translated(0, shift)), letter.copy(ink)) << place;
+    }
+    const QRect whole = inked(stacked, column);
+    EXPECT_EQ(whole.top(), inked(image("C", ""), column).top() - 6 * scale);
+    EXPECT_EQ(whole.bottom(), inked(image("U", ""), column).bottom() + 6 * scale);
+
+    const QImage alone = image("", "5%");
+    EXPECT_FALSE(inked(alone, QRect(0, 0, 10 * scale, 22 * scale)).isValid());
+    EXPECT_LE(inked(alone, alone.rect()).left(), 11 * scale);
+    // The value's capitals stand in the middle, where the middle letter of the caption does.
+    const QRect figure = inked(image("", "88"), alone.rect());
+    const QRect middle = inked(image("P", ""), column);
+    EXPECT_NEAR(figure.center().y(), middle.center().y(), scale);
+}
