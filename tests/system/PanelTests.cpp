@@ -178,3 +178,42 @@ TEST(StatusValueImage, StacksTheCaptionSixPointsApartBesideTheValue)
     const QRect middle = inked(image("P", ""), column);
     EXPECT_NEAR(figure.center().y(), middle.center().y(), scale);
 }
+
+namespace {
+
+QImage painted(const View& view, QSize size)
+{
+    QWidget* widget = view.widget();
+    widget->resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);
+    delete widget;
+    return image;
+}
+
+} // namespace
+
+TEST(PanelKit, GraphsAndBarsKeepTheirFractionsBetweenNothingAndAll)
+{
+    const QSize graph(90, 44);
+    const QList<double> thirty(30, 0.5);
+    // The newest value at the right edge, the older ones leftwards: 30 of 90 cover the right third.
+    const QRect recent = inked(painted(UsageGraph(thirty, 90, Tint::blue), graph), QRect({}, graph));
+    EXPECT_GE(recent.left(), 59);
+    EXPECT_EQ(recent.right(), 89);
+    // Above 1 counts as 1, which reaches 4 points below the top; below 0 and not a number count as 0.
+    const auto highest = [&](QList<double> values) {
+        return inked(painted(UsageGraph(values, 90, Tint::blue), graph), QRect({}, graph)).top();
+    };
+    EXPECT_EQ(highest({1.7, 1.7}), highest({1, 1}));
+    EXPECT_NEAR(highest({1, 1}), 4, 1);
+    EXPECT_GE(highest({-0.2, std::nan(""), 0}), 42);
+    EXPECT_FALSE(inked(painted(UsageGraph(QList<double>(), 90, Tint::blue), graph), QRect({}, graph)).isValid());
+
+    const QSize bar(100, 10);
+    const auto bars = [&](const QList<BarSegment>& segments) { return painted(StackedBar(segments), bar); };
+    EXPECT_EQ(bars({{1.5, Tint::red}}), bars({{1, Tint::red}}));
+    EXPECT_EQ(bars({{-0.3, Tint::red}, {0.5, Tint::blue}}), bars({{0, Tint::red}, {0.5, Tint::blue}}));
+    EXPECT_NE(bars({{0.5, Tint::blue}}), bars({{0.6, Tint::blue}}));
+}
