@@ -44,9 +44,9 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     const MonitorConfig current = monitor(id).value_or(checked);
     // A check that was cut off by sleep or by the loss of the network says nothing about the service.
     const bool wasCutOff = !result.ok && interruptions != m_interruptions;
-    if (!counts)
+    if (!counts && isActive(current))
         setStatus(id, MonitorStatus::waiting);
-    else if (!wasCutOff)
+    else if (counts && !wasCutOff)
         record(result, current);
 
     if (result.ok && current.watchesCertificate())
@@ -92,6 +92,10 @@ void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monito
     states.modify(monitor.id, [&](MonitorState& state) {
         state.history.append(result);
         state.trimHistory(now);
+        // A monitor checked by hand while it or its group is paused shows the reading, but stays paused: the user
+        // asked for quiet, and a paused row that counted as down would raise the badge and send alerts.
+        if (!isActive(monitor))
+            return;
         const auto become = [&](MonitorStatus status) {
             state.status = status;
             state.since = result.date;

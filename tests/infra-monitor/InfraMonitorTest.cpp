@@ -197,6 +197,40 @@ TEST_F(Engine, DropsAFailureThatEventsHaveOvertaken)
     EXPECT_FALSE(engine->states.contains(api.id));
 }
 
+TEST_F(Engine, AMonitorCheckedByHandWhilePausedStaysQuiet)
+{
+    api.failuresBeforeAlert = 1;
+    save();
+    const auto pauseGroup = [this](bool paused) {
+        MonitorGroup lab = engine->groups.value().first();
+        lab.paused = paused;
+        engine->upsertGroup(lab);
+    };
+    const std::function<void(bool)> pauses[]{[this](bool paused) { engine->setPaused(api.id, paused); }, pauseGroup};
+    const std::pair<std::optional<double>, bool> readings[]{{failure, true}, {failure, false}, {10, true}};
+    for (const auto& pause : pauses) {
+        pause(true);
+        const qsizetype known = state().history.size();
+        for (const auto& [reading, internet] : readings) {
+            ms = reading;
+            hasInternet = internet;
+            engine->checkNow(api.id);
+            // Past the cached answer of the internet probe.
+            clock.advance(31);
+            EXPECT_EQ(state().status, paused);
+        }
+        EXPECT_EQ(state().history.size(), known + 2);
+        EXPECT_EQ(badge, 0);
+        pause(false);
+        hasInternet = true;
+        EXPECT_EQ(next(failure), down);
+        EXPECT_EQ(next(10), up);
+    }
+    const QString down = "API is down | a.test: Timed out · Lab";
+    const auto up = testing::Truly([](const QString& text) { return text.startsWith("API is back up | Down for"); });
+    EXPECT_THAT(alerts, ElementsAre(down, up, down, up));
+}
+
 TEST_F(Engine, PausesDuplicatesAndDeletes)
 {
     save();
