@@ -18,7 +18,7 @@ View toastView(const QString& value, const std::optional<QString>& symbol)
 {
     const Font strong = Font::callout.semibold();
     return Row{
-        Symbol{symbol.value_or("checkmark"), 12},
+        Symbol{symbol.value_or("checkmark"), 11},
         symbol ? View() : Text{"Copied", strong}.lineLimit(1),
         Text{value, symbol ? strong : Font::callout, symbol ? Tint::primary : Tint::secondary}.lineLimit(
             1, Qt::ElideMiddle),

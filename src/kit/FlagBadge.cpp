@@ -68,13 +68,22 @@ QString FlagBadge::isoCode(const QString& flag)
 
 QSvgRenderer* FlagBadge::image(const QString& flag)
 {
-    static std::map<QString, QSvgRenderer> imageCache;
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> imageCache;
     const QString code = isoCode(flag);
-    const QString path = ":/Flags/" + code + ".svg";
-    if (code.size() != 2 || !QFile::exists(path))
+    if (code.size() != 2)
         return nullptr;
-    QSvgRenderer& image = imageCache.try_emplace(code, path).first->second;
-    return image.isValid() ? &image : nullptr;
+    if (const auto cached = imageCache.find(code); cached != imageCache.end())
+        return cached->second.get();
+    // A flag missing from its folder may still lie at the top level of the resources.
+    const QString name = code + ".svg";
+    const QString path = QFile::exists(":/Flags/" + name) ? ":/Flags/" + name : ":/" + name;
+    if (!QFile::exists(path))
+        return nullptr;
+    // Only a flag that decodes is kept; a broken one is read again next time.
+    auto image = std::make_unique<QSvgRenderer>(path);
+    if (!image->isValid())
+        return nullptr;
+    return imageCache.emplace(code, std::move(image)).first->second.get();
 }
 
 QImage FlagBadge::boostedImage(const QString& flag, double pixelWidth, double pixelHeight)

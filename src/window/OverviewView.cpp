@@ -45,7 +45,7 @@ View QuickAction(const QString& title, MacTool tool, std::optional<QString> quer
 {
     const Surface ground{Tint::primary.opacity(0.05), 10};
     return Row{IconTile(symbol(tool), tint(tool)), Text{title}.lineLimit(1).fillWidth(),
-               Symbol{"chevron.right", 10, Tint::tertiary}}
+               Symbol{"chevron.right", 11, Tint::tertiary}}
         .spacing(10)
         .padding(10, 5)
         .background(ground)
@@ -64,7 +64,7 @@ View QuickActionsCard()
             QuickAction("Scan my network", MacTool::lan),
         }
             .spacing(6)
-            .padding(12, 0, 12, 6);
+            .padding(12, 0, 12, 10);
     return Card({"Quick Actions", "bolt.fill", Tint::orange}, {actions}).width(300);
 }
 

@@ -124,3 +124,86 @@ TEST(Kit, EverySymbolDrawsAndFlagsAreBoosted)
     EXPECT_EQ(france.pixelColor(22, 15), Qt::white);
     EXPECT_TRUE(FlagBadge::boostedImage("FR", 44, 30).isNull());
 }
+
+TEST(Kit, ToolsAreKnownByTheirExactNamesOnly)
+{
+    const std::pair<const char*, std::optional<MacTool>> cases[] = {
+        {"ping", MacTool::ping}, {"Ping", std::nullopt},        {"ping ", std::nullopt},
+        {"", std::nullopt},      {"monitor", MacTool::monitor}, {"overview", MacTool::overview},
+    };
+    for (const auto& [text, tool] : cases)
+        EXPECT_EQ(macTool(text), tool) << text;
+    EXPECT_EQ(allTools().size(), 17);
+    EXPECT_EQ(allTools().last(), MacTool::monitor);
+    EXPECT_EQ(title(MacTool::ip), "IP Checker");
+    EXPECT_EQ(sidebarLabel(MacTool::ip), "IP Checkup");
+    EXPECT_EQ(sidebarLabel(MacTool::socket), "TCP / UDP Client");
+}
+
+TEST(Kit, EveryNewRequestIsDeliveredAndTheSameOneIsNot)
+{
+    Navigator& navigator = Navigator::shared();
+    int deliveries = 0;
+    const QPropertyNotifier notifier = navigator.pending.addNotifier([&] { ++deliveries; });
+    const Navigator::Request request{MacTool::ping, "192.0.2.7"};
+    navigator.pending = request;
+    navigator.pending = request;
+    EXPECT_EQ(deliveries, 1);
+    navigator.pending = Navigator::Request{MacTool::ping, "192.0.2.7"};
+    EXPECT_EQ(deliveries, 2);
+    navigator.pending = std::nullopt;
+}
+
+TEST(Kit, InfoRowsLeaveOutBlankValuesAndKeepTheOthersAsGiven)
+{
+    const QList<InfoRow> rows =
+        infoRows({{"None", std::nullopt}, {"Spaces", "  "}, {"Tab", "\t\u00a0"}, {"Word", " word "}, {"Break", "\n"}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].title, "Word");
+    EXPECT_EQ(rows[0].value, " word ");
+    EXPECT_EQ(rows[1].value, "\n");
+}
+
+TEST(Kit, TheAddressMenuOffersWhatTheRecordHolds)
+{
+    const auto titles = [](const MenuItems& items) {
+        QStringList result;
+        for (const MenuItem& item : items)
+            result.append(item.title);
+        return result;
+    };
+    IPDetails details{.query = "192.0.2.7", .lat = 48.85837};
+    EXPECT_EQ(titles(IPCopyMenu(details)), QStringList({"Copy IP Address", "", "Copy All Details"}));
+
+    details.lon = 2.294481;
+    details.city = "Paris";
+    const MenuItems items = IPCopyMenu(details);
+    EXPECT_EQ(titles(items), QStringList({"Copy IP Address", "Copy Location", "Copy Coordinates",
+                                          "Copy Apple Maps Link", "", "Copy All Details"}));
+    // What lands on the pasteboard, and what the toast says.
+    const auto choose = [&](qsizetype index) {
+        items[index].action();
+        return QGuiApplication::clipboard()->text() + " | " + CopyToast::shared().value.value().value_or("");
+    };
+    EXPECT_EQ(choose(2), "48.8584, 2.2945 | 48.8584, 2.2945");
+    EXPECT_TRUE(choose(3).startsWith("https://maps.apple.com/?ll=48.8584,2.2945 | ")) << choose(3);
+    EXPECT_EQ(choose(5), "IP: 192.0.2.7\nLocation: Paris\nCoordinates: 48.8584, 2.2945 | All details");
+}
+
+TEST(Kit, FlagsAreFoundByTheirCountryCode)
+{
+    const std::pair<QString, QString> codes[] = {
+        {flagEmoji("de"), "de"},
+        {flagEmoji("de") + flagEmoji("fr").left(2), "def"},
+        {"DE", ""},
+        {globeEmoji, ""},
+    };
+    for (const auto& [flag, code] : codes)
+        EXPECT_EQ(FlagBadge::isoCode(flag), code) << code;
+    EXPECT_FALSE(FlagBadge::boostedImage(flagEmoji("de"), 44, 30).isNull());
+    EXPECT_EQ(FlagBadge::boostedImage(flagEmoji("de"), 0.2, 0.4).size(), QSize(1, 1));
+    EXPECT_EQ(FlagBadge::image(codes[1].first), nullptr);
+    // A flag outside its folder, at the top level of the resources.
+    EXPECT_NE(FlagBadge::image(flagEmoji("xa")), nullptr);
+    EXPECT_EQ(FlagBadge::boostedImage(flagEmoji("xa"), 30, 20).pixelColor(15, 10).name(), "#e40000");
+}
