@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QTextLayout>
 
 namespace pelorin {
 
@@ -24,8 +25,30 @@ QRgb boosted(QRgb pixel)
         .rgba();
 }
 
+// Without a font that holds the regional indicators, Qt would draw two empty boxes.
+bool fontsCanDraw(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return std::ranges::none_of(layout.glyphRuns(),
+                                [](const QGlyphRun& run) { return run.glyphIndexes().contains(0); });
+}
+
+// The letters of the country code, as a desktop without flag glyphs would show them.
+void drawLetters(QPainter& painter, const QString& code, const QRectF& rect)
+{
+    painter.fillRect(rect, Tint::secondary.opacity(0.18).color());
+    painter.setFont(Font{std::max(0.5 * rect.height(), 6.0)}.semibold().font());
+    painter.setPen(Tint::secondary.color());
+    painter.drawText(rect, Qt::AlignCenter, code.toUpper());
+}
+
 void drawEmoji(QPainter& painter, const QString& flag, const QRectF& rect)
 {
+    if (const QString code = FlagBadge::isoCode(flag); !code.isEmpty() && !fontsCanDraw(flag, Font{64}.font()))
+        return drawLetters(painter, code, rect);
     painter.setFont(Font{64}.font());
     const QSizeF size = QFontMetricsF(painter.font()).size(Qt::TextSingleLine, flag).expandedTo({1, 1});
     const double scale = 1.18 * std::max(rect.width() / size.width(), rect.height() / (0.78 * size.height()));

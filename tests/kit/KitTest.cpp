@@ -206,4 +206,18 @@ TEST(Kit, FlagsAreFoundByTheirCountryCode)
     // A flag outside its folder, at the top level of the resources.
     EXPECT_NE(FlagBadge::image(flagEmoji("xa")), nullptr);
     EXPECT_EQ(FlagBadge::boostedImage(flagEmoji("xa"), 30, 20).pixelColor(15, 10).name(), "#e40000");
+
+    // Kosovo has no flag among the resources, and no font here draws the regional indicators.
+    QImage badge(30, 20, QImage::Format_ARGB32_Premultiplied);
+    badge.fill(Qt::transparent);
+    QPainter painter(&badge);
+    FlagBadge::draw(painter, flagEmoji("xk"), badge.rect(), 3);
+    painter.end();
+    // Filled within its rounded corners, not two outlined boxes.
+    qsizetype bare = 0;
+    for (int y = 3; y < badge.height() - 3; ++y) {
+        for (int x = 3; x < badge.width() - 3; ++x)
+            bare += badge.pixelColor(x, y).alpha() == 0;
+    }
+    EXPECT_EQ(bare, 0);
 }
