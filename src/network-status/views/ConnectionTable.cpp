@@ -32,7 +32,7 @@ TableCell connectionCell(const ConnRow& connection)
         painter.setPen(Tint::secondary.color());
         painter.drawText(rect, Qt::AlignVCenter, protocol);
         rect.adjust(32, 0, 0, 0);
-        painter.setFont(Font::callout.monospaced().font());
+        painter.setFont(Font::body.monospaced().font());
         painter.setPen(Tint::primary.color());
         painter.drawText(rect, Qt::AlignVCenter | Qt::TextSingleLine,
                          painter.fontMetrics().elidedText(endpoint, Qt::ElideMiddle, int(rect.width())));
