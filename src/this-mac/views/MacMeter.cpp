@@ -45,7 +45,7 @@ View MacMeter(const QString& title, Value<double> fraction, Value<QString> detai
         Text{title, Font::caption.semibold()}.lineLimit(1),
         Text{detail, Font::caption2, Tint::secondary}.lineLimit(1),
     }
-        .spacing(4)
+        .spacing(6)
         .align(Align::center)
         .minWidth(86)
         .help([=] { return title + ": " + detail(); })
