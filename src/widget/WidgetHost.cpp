@@ -64,7 +64,7 @@ WidgetHost::WidgetHost() : Window(Qt::Tool | Qt::FramelessWindowHint | Qt::Windo
 
     const Defaults& defaults = Defaults::standard();
     const QPoint corner = screen()->availableGeometry().topLeft() + QPoint(screenMargin, screenMargin);
-    move(defaults.get<int>("x").value_or(corner.x()), defaults.get<int>("y").value_or(corner.y()));
+    place({defaults.get<int>("x").value_or(corner.x()), defaults.get<int>("y").value_or(corner.y())});
     observe(this, [] { return chosenFamily().size; }, [this](QSize size) { resizeTo(size); });
 }
 
@@ -82,8 +82,23 @@ void WidgetHost::keepOnScreen(QPoint topLeft)
 {
     const QScreen* holder = QGuiApplication::screenAt(QRect(topLeft, size()).center());
     const QRect room = (holder ? holder : screen())->availableGeometry();
-    move(std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - width())),
-         std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - height())));
+    place({std::max(room.left(), std::min(topLeft.x(), room.right() + 1 - width())),
+           std::max(room.top(), std::min(topLeft.y(), room.bottom() + 1 - height()))});
+}
+
+void WidgetHost::place(QPoint topLeft)
+{
+    m_place = topLeft;
+    m_hasAskedAgain = false;
+    move(topLeft);
+}
+
+// While the window manager frames the window, Qt may take its place in the frame, the origin, for its place on the
+// screen; menus, resizing and assistive technology would then go by that. Asking once more corrects it.
+void WidgetHost::moveEvent(QMoveEvent* event)
+{
+    if (event->spontaneous() && pos() != m_place && !std::exchange(m_hasAskedAgain, true))
+        move(m_place);
 }
 
 void WidgetHost::rememberPlace() const
@@ -117,7 +132,7 @@ void WidgetHost::mouseMoveEvent(QMouseEvent* event)
         return;
     m_isDragging = m_isDragging || (event->pos() - m_grip).manhattanLength() >= QApplication::startDragDistance();
     if (m_isDragging)
-        move(event->globalPosition().toPoint() - m_grip);
+        place(event->globalPosition().toPoint() - m_grip);
 }
 
 void WidgetHost::mouseReleaseEvent(QMouseEvent* event)

@@ -13,10 +13,12 @@ public:
 
 private:
     void resizeTo(QSize);
+    void place(QPoint topLeft);
     void keepOnScreen(QPoint topLeft);
     void rememberPlace() const;
     MenuItems menu();
 
+    void moveEvent(QMoveEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -26,6 +28,9 @@ private:
     // Where the window was gripped, in its own coordinates.
     QPoint m_grip;
     bool m_isDragging = false;
+    // The place last asked for, on the screen.
+    QPoint m_place;
+    bool m_hasAskedAgain = false;
 };
 
 } // namespace pelorin
