@@ -94,10 +94,11 @@ void WidgetHost::place(QPoint topLeft)
 }
 
 // While the window manager frames the window, Qt may take its place in the frame, the origin, for its place on the
-// screen; menus, resizing and assistive technology would then go by that. Asking once more corrects it.
+// screen; menus, resizing and assistive technology would then go by that. Asking once more corrects it. Other moves
+// by the window manager, such as a drag with a modifier key, stand.
 void WidgetHost::moveEvent(QMoveEvent* event)
 {
-    if (event->spontaneous() && pos() != m_place && !std::exchange(m_hasAskedAgain, true))
+    if (event->spontaneous() && pos().isNull() && pos() != m_place && !std::exchange(m_hasAskedAgain, true))
         move(m_place);
 }
 
