@@ -29,6 +29,28 @@ TEST(TLSInspector, KeepsTheDetailsOfACertificateThatItDoesNotTrust)
     }
 }
 
+TEST(TLSInspector, DoesNotTrustACertificateThatHasExpired)
+{
+    // Signed by the authority that the sandbox trusts, so that the expiry is all that is wrong with it.
+    shell("cd && rm -rf expired && mkdir expired && cd expired && touch index.txt && printf '"
+          "[ca]\\ndefault_ca=x\\n[x]\\ndatabase=index.txt\\nnew_certs_dir=.\\nrand_serial=yes\\ndefault_md=sha256\\n"
+          "copy_extensions=copy\\npolicy=p\\n[p]\\ncommonName=supplied\\n' >ca.cnf && "
+          "openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=localhost "
+          "-addext subjectAltName=DNS:localhost -keyout key.pem -out request.pem 2>&1 && "
+          "openssl ca -batch -config ca.cnf -cert $PELORIN_SANDBOX/tls/authority.pem "
+          "-keyfile $PELORIN_SANDBOX/tls/authority.key -in request.pem -out certificate.pem -notext "
+          "-startdate 20240101000000Z -enddate 20250101000000Z 2>&1");
+    const Background server(
+        "openssl s_server -www -accept 4434 -cert ~/expired/certificate.pem -key ~/expired/key.pem");
+    ASSERT_TRUE(waitUntil([] { return !shell("ss -Hltn sport = 4434").isEmpty(); }));
+
+    const auto [certificate, failure] = wait(TLSInspector::inspect("localhost:4434"));
+    ASSERT_TRUE(certificate);
+    EXPECT_EQ(certificate->subject, "localhost");
+    EXPECT_EQ(certificate->notAfter, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(failure, untrusted);
+}
+
 TEST(TLSInspector, SaysWhyThereIsNoCertificate)
 {
     const QList<std::pair<QString, QString>> cases{{"not-tls.test", untrusted},
