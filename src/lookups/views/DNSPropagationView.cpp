@@ -59,7 +59,8 @@ View disagreementNote()
                     Font::caption, Tint::secondary};
     return Column{Divider{},
                   Row{Symbol{"info.circle", 12, Tint::secondary}.width(18), note}.spacing(12).padding(16, 10)}
-        .spacing(0);
+        .spacing(0)
+        .fillWidth();
 }
 
 } // namespace
