@@ -4,12 +4,15 @@
 
 #include <QSet>
 
+#include <libmnl/libmnl.h>
+
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <linux/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace pelorin {
@@ -41,6 +44,7 @@ OpenSocket parseSocket(QByteArrayView message, OpenSocket::Protocol protocol)
     const int word = isMapped ? 3 : 0;
     return {
         .inode = record.idiag_inode,
+        .cookie = record.id.idiag_cookie[0] | quint64(record.id.idiag_cookie[1]) << 32,
         .user = record.idiag_uid,
         .protocol = protocol,
         .isV6 = family == AF_INET6,
@@ -112,6 +116,43 @@ QHash<quint32, qint32> socketOwners(const QList<OpenSocket>& sockets)
         });
     });
     return owners;
+}
+
+ClosingSockets::ClosingSockets()
+    : m_kernel(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_SOCK_DIAG))
+{
+    // Room for a few thousand sockets that close between two calls.
+    const int room = 1 << 20;
+    setsockopt(m_kernel.get(), SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const sockaddr_nl groups{
+        .nl_family = AF_NETLINK,
+        .nl_groups = 1U << (SKNLGRP_INET_TCP_DESTROY - 1) | 1U << (SKNLGRP_INET6_TCP_DESTROY - 1),
+    };
+    if (bind(m_kernel.get(), reinterpret_cast<const sockaddr*>(&groups), sizeof groups) != 0)
+        m_kernel = FileDescriptor();
+}
+
+QList<OpenSocket> ClosingSockets::take()
+{
+    QList<OpenSocket> closed;
+    const auto deliver = [](const nlmsghdr* message, void* list) {
+        const QByteArrayView payload(static_cast<const char*>(mnl_nlmsg_get_payload(message)),
+                                     qsizetype(mnl_nlmsg_get_payload_len(message)));
+        if (message->nlmsg_type == SOCK_DIAG_BY_FAMILY && payload.size() >= qsizetype(sizeof(inet_diag_msg)))
+            static_cast<QList<OpenSocket>*>(list)->append(parseSocket(payload, OpenSocket::Protocol::tcp));
+        return MNL_CB_OK;
+    };
+    alignas(nlmsghdr) char buffer[32768];
+    while (m_kernel.isOpen()) {
+        const ssize_t size = recv(m_kernel.get(), buffer, sizeof buffer, 0);
+        // ENOBUFS says that some were dropped; those that follow are still worth reading.
+        if (size < 0 && errno == ENOBUFS)
+            continue;
+        if (size <= 0)
+            break;
+        mnl_cb_run(buffer, size_t(size), 0, 0, deliver, &closed);
+    }
+    return closed;
 }
 
 } // namespace pelorin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QHash>
 #include <QString>
 
@@ -17,6 +19,8 @@ struct OpenSocket {
     };
 
     quint32 inode = 0;
+    // The kernel's name for the socket, which it keeps until the socket is gone.
+    quint64 cookie = 0;
     quint32 user = 0;
     Protocol protocol = Protocol::tcp;
     bool isV6 = false;
@@ -34,5 +38,18 @@ std::optional<QList<OpenSocket>> openSockets();
 
 // The process that holds each socket, by inode. Those of other users cannot be seen.
 QHash<quint32, qint32> socketOwners(const QList<OpenSocket>&);
+
+// The last counts of the TCP sockets that close while this lives. A closed socket has no inode or user any more: only
+// its cookie tells which one it was.
+class ClosingSockets {
+public:
+    ClosingSockets();
+
+    // Those that closed since the last call. Some are missing when more close than the kernel can hold.
+    QList<OpenSocket> take();
+
+private:
+    FileDescriptor m_kernel;
+};
 
 } // namespace pelorin

@@ -5,8 +5,11 @@
 #include "platform/NetworkLinks.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <thread>
+
+#include <netinet/tcp.h>
 
 #include <unistd.h>
 
@@ -40,9 +43,15 @@ struct Process {
     }
 };
 
-QList<Process> byProcess(const QList<OpenSocket>& sockets)
+// Looks up only the owners that are not known yet.
+QList<Process> byProcess(const QList<OpenSocket>& sockets, QHash<quint32, qint32> owners = {})
 {
-    const QHash<quint32, qint32> owners = socketOwners(sockets);
+    QList<OpenSocket> unknown;
+    for (const OpenSocket& socket : sockets) {
+        if (!owners.contains(socket.inode))
+            unknown.append(socket);
+    }
+    owners.insert(socketOwners(unknown));
     QMap<qint32, QList<OpenSocket>> groups;
     for (const OpenSocket& socket : sockets) {
         if (owners.contains(socket.inode) || socket.user != geteuid())
@@ -79,25 +88,57 @@ QString socketLine(const OpenSocket& socket, const QString& interface)
 
 std::optional<QString> processes()
 {
+    // Listening from before the first reading: a connection that closes within the second has moved bytes in it.
+    ClosingSockets closing;
     const double start = monotonicSeconds();
     const auto before = openSockets();
     if (!before)
         return std::nullopt;
+    // Once a socket is closed, no process holds it any more. Only connections count bytes.
+    QList<OpenSocket> connections;
+    std::ranges::copy_if(*before, std::back_inserter(connections), [](const OpenSocket& socket) {
+        return socket.protocol == OpenSocket::Protocol::tcp && socket.state != TCP_LISTEN;
+    });
+    const QHash<quint32, qint32> owners = socketOwners(connections);
     std::this_thread::sleep_for(std::chrono::duration<double>(start + 1 - monotonicSeconds()));
     const double seconds = monotonicSeconds() - start;
     const auto after = openSockets();
     if (!after)
         return std::nullopt;
-    return processes(*before, *after, seconds);
+    return processes(*before, owners, closing.take(), *after, seconds);
 }
 
 QString processes(const QList<OpenSocket>& before, const QList<OpenSocket>& after, double seconds)
 {
+    return processes(before, {}, {}, after, seconds);
+}
+
+QString processes(const QList<OpenSocket>& before, const QHash<quint32, qint32>& ownersBefore,
+                  const QList<OpenSocket>& closed, const QList<OpenSocket>& after, double seconds)
+{
     QHash<quint32, std::pair<quint64, quint64>> earlier;
-    for (const OpenSocket& socket : before)
+    QHash<quint64, OpenSocket> byCookie;
+    for (const OpenSocket& socket : before) {
         earlier.insert(socket.inode, {socket.bytesIn, socket.bytesOut});
+        if (socket.cookie)
+            byCookie.insert(socket.cookie, socket);
+    }
+    QSet<quint32> listed;
+    for (const OpenSocket& socket : after)
+        listed.insert(socket.inode);
+    QList<OpenSocket> moved = after;
+    for (const OpenSocket& last : closed) {
+        // One that opened and closed in between belongs to no process that can still be told, and one that closed
+        // just after the second reading is counted there.
+        const auto known = byCookie.constFind(last.cookie);
+        if (last.cookie == 0 || known == byCookie.cend() || listed.contains(known->inode))
+            continue;
+        moved.append(*known);
+        moved.last().bytesIn = last.bytesIn;
+        moved.last().bytesOut = last.bytesOut;
+    }
     QList<OpenSocket> busy;
-    for (OpenSocket socket : after) {
+    for (OpenSocket socket : moved) {
         const auto [in, out] = earlier.value(socket.inode);
         socket.bytesIn -= std::min(in, socket.bytesIn);
         socket.bytesOut -= std::min(out, socket.bytesOut);
@@ -105,7 +146,7 @@ QString processes(const QList<OpenSocket>& before, const QList<OpenSocket>& afte
             busy.append(socket);
     }
     QString text = ",bytes_in,bytes_out,\n";
-    for (const Process& process : byProcess(busy))
+    for (const Process& process : byProcess(busy, ownersBefore))
         text += process.label + ',' + process.totals(seconds);
     return text;
 }

@@ -10,6 +10,9 @@ namespace pelorin::TrafficReport {
 // takes. Absent when the kernel does not tell.
 std::optional<QString> processes();
 QString processes(const QList<OpenSocket>& before, const QList<OpenSocket>& after, double seconds);
+// Also counts the sockets that closed in between, with their owners as they were before.
+QString processes(const QList<OpenSocket>& before, const QHash<quint32, qint32>& ownersBefore,
+                  const QList<OpenSocket>& closed, const QList<OpenSocket>& after, double seconds);
 
 // A header, then each process with its sockets, which are written "tcp4 192.0.2.1:80<->*:*" or "udp6 ::1.53<->*.*".
 // The columns after the first are the interface, the state, and the bytes received and sent so far.

@@ -46,6 +46,23 @@ TEST(Reports, OnlyBusyProcessesOfTheLastSampleCount)
     EXPECT_THAT(parseProcessLines(header + lines + header), ElementsAre());
 }
 
+TEST(Reports, ClosedSocketsCountOnceAndOnlyWhenTheirOwnerWasSeen)
+{
+    const qint32 self = qint32(getpid());
+    const QList<OpenSocket> before{{.inode = 1, .cookie = 11, .bytesIn = 100, .bytesOut = 10},
+                                   {.inode = 2, .cookie = 12}};
+    // The first closed in between; the second just after the second reading; the third was never seen open.
+    const QList<OpenSocket> closed{{.cookie = 11, .bytesIn = 400, .bytesOut = 10},
+                                   {.cookie = 12, .bytesIn = 50},
+                                   {.cookie = 99, .bytesIn = 1000, .bytesOut = 1000}};
+    const QList<OpenSocket> after{{.inode = 2, .cookie = 12, .bytesIn = 50}};
+    const QString text = TrafficReport::processes(before, {{1, self}, {2, self}}, closed, after, 1);
+    EXPECT_THAT(parseProcessLines(text), ElementsAre(testing::AllOf(testing::Field(&ProcessTraffic::pid, self),
+                                                                    testing::Field(&ProcessTraffic::down, 350),
+                                                                    testing::Field(&ProcessTraffic::up, 0))))
+        << text.toStdString();
+}
+
 TEST(Reports, ConnectionsGoUnderTheirProcessLargestFirst)
 {
     const QString text = "header.9000009,,,1,1\n"
@@ -86,6 +103,32 @@ TEST(Processes, ADownloadShowsAtItsRate)
     EXPECT_TRUE(waitUntil([&] { return isNear(curl().down); })) << curl().down;
     EXPECT_EQ(curl().name, "curl");
     EXPECT_LT(curl().up, 1000);
+}
+
+TEST(Processes, AConnectionThatClosesWithinTheSecondStillCounts)
+{
+    const QString script = "import socket, sys, time\n"
+                           "server = socket.create_server(('127.0.0.1', 0))\n"
+                           "client = socket.create_connection(server.getsockname()); peer = server.accept()[0]\n"
+                           "print(flush=True); sys.stdin.readline(); time.sleep(0.4)\n"
+                           "client.sendall(bytes(300000)); received = 0\n"
+                           "while received < 300000: received += len(peer.recv(65536))\n"
+                           "client.close(); peer.close(); print('closed', flush=True); sys.stdin.read()";
+    QProcess process;
+    process.start("python3", {"-c", script});
+    ASSERT_TRUE(process.waitForReadyRead());
+    process.readAll();
+    process.write("\n");
+    process.waitForBytesWritten();
+    const auto text = TrafficReport::processes();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(process.waitForReadyRead(0) || process.canReadLine());
+    EXPECT_EQ(process.readLine(), "closed\n");
+    const ProcessTraffic traffic = rowOf(parseProcessLines(*text), process.processId());
+    EXPECT_NEAR(traffic.up, 300000, 30000) << text->toStdString();
+    EXPECT_NEAR(traffic.down, 300000, 30000) << text->toStdString();
+    process.kill();
+    process.waitForFinished();
 }
 
 TEST(Processes, ConnectionsAreThoseThatSsSees)
