@@ -55,9 +55,14 @@ TEST(Reports, ClosedSocketsCountOnceAndOnlyWhenTheirOwnerWasSeen)
     const QList<OpenSocket> closed{{.cookie = 11, .bytesIn = 400, .bytesOut = 10},
                                    {.cookie = 12, .bytesIn = 50},
                                    {.cookie = 99, .bytesIn = 1000, .bytesOut = 1000}};
-    const QList<OpenSocket> after{{.inode = 2, .cookie = 12, .bytesIn = 50}};
+    // The sockets of other users, whose processes cannot be seen, make one row.
+    const quint32 other = geteuid() + 1;
+    const QList<OpenSocket> after{{.inode = 2, .cookie = 12, .bytesIn = 50},
+                                  {.inode = 3, .user = other, .bytesIn = 2000},
+                                  {.inode = 4, .user = other, .bytesOut = 20}};
     const QString text = TrafficReport::processes(before, {{1, self}, {2, self}}, closed, after, 1);
-    EXPECT_THAT(parseProcessLines(text), ElementsAre(testing::AllOf(testing::Field(&ProcessTraffic::pid, self),
+    EXPECT_THAT(parseProcessLines(text), ElementsAre(ProcessTraffic{0, "System & other users", 20, 2000},
+                                                     testing::AllOf(testing::Field(&ProcessTraffic::pid, self),
                                                                     testing::Field(&ProcessTraffic::down, 350),
                                                                     testing::Field(&ProcessTraffic::up, 0))))
         << text.toStdString();
