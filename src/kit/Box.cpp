@@ -1,6 +1,7 @@
 #include "kit/Box.h"
 
 #include "kit/Accessibility.h"
+#include "kit/Theme.h"
 
 #include <QPainter>
 #include <QtEvents>
@@ -41,6 +42,8 @@ bool Pressable::event(QEvent* event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         isHovered = event->type() == QEvent::Enter;
         update();
+    } else if (event->type() == QEvent::EnabledChange) {
+        isAvailable = isEnabled();
     } else if (event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
@@ -72,7 +75,8 @@ void Pressable::paintEvent(QPaintEvent* event)
 void preparePainter(QPainter& painter, const QWidget& widget)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(widget.isEnabled() ? 1 : 0.45);
+    // Faded to about the tertiary text colour on either ground; a dark ground leaves a faded colour brighter.
+    painter.setOpacity(widget.isEnabled() ? 1 : Theme::isDark() ? 0.35 : 0.45);
 }
 
 } // namespace pelorin

@@ -35,6 +35,8 @@ public:
     // Laid over the surface under the pointer, and twice while pressed.
     Tint hoverFill;
     QProperty<bool> isHovered;
+    // Follows isEnabled(), which a look cannot observe: a parent may disable the button as well.
+    QProperty<bool> isAvailable{true};
 
 protected:
     bool event(QEvent*) override;

@@ -30,17 +30,23 @@ Metrics metrics(const ButtonLook& look)
     return result;
 }
 
-Value<Tint> ink(const ButtonLook& look)
+// A disabled prominent button takes the standard look: a faded accent fill still reads as the default action.
+Style shownStyle(const ButtonLook& look, const Pressable& button)
 {
-    if (look.style == Style::prominent)
-        return Tint::white;
-    return look.tint.value_or(look.style == Style::borderless ? Tint::accent : Tint::primary);
+    return look.style == Style::prominent && !button.isAvailable ? Style::standard : look.style;
 }
 
-Surface surface(const ButtonLook& look)
+Value<Tint> ink(const ButtonLook& look, const Pressable& button)
+{
+    if (look.style != Style::prominent)
+        return look.tint.value_or(look.style == Style::borderless ? Tint::accent : Tint::primary);
+    return [&button] { return button.isAvailable ? Tint::white : Tint::primary; };
+}
+
+Surface surface(const ButtonLook& look, const Pressable& button)
 {
     const double radius = look.size == ButtonLook::Size::large ? 10 : look.size == ButtonLook::Size::small ? 6 : 8;
-    switch (look.style) {
+    switch (shownStyle(look, button)) {
     case Style::standard: return {Tint::control, radius, Tint::primary.opacity(0.14)};
     case Style::prominent: return {look.tint.value_or(Tint::accent)(), radius};
     case Style::borderless: return {.radius = radius};
@@ -74,17 +80,17 @@ Button::Button(Value<QString> title, Action action, const ButtonLook& look)
 
 Button::Button(Value<QString> title, Value<QString> symbol, Action action, const ButtonLook& look) : View(new Pressable)
 {
+    auto* button = &as<Pressable>();
     const auto [font, height, padding] = metrics(look);
     Row content;
     content.spacing(6);
     if (!isBlank(symbol))
-        content.add(Symbol{symbol, font.size + 1, ink(look)});
+        content.add(Symbol{symbol, font.size + 1, ink(look, *button)});
     if (!isBlank(title))
-        content.add(Text{title, font, ink(look)}.lineLimit(1));
+        content.add(Text{title, font, ink(look, *button)}.lineLimit(1));
     if (!look.trailingSymbol.value_or("").isEmpty())
         content.add(Symbol{*look.trailingSymbol, font.size - 2, Tint::secondary});
 
-    auto* button = &as<Pressable>();
     const int side = isBlank(title) ? (height - int(font.size) - 1) / 2 : padding;
     button->stack().append(content.widget());
     button->stack().setContentsMargins(side, 0, side, 0);
@@ -92,7 +98,8 @@ Button::Button(Value<QString> title, Value<QString> symbol, Action action, const
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     button->hoverFill = look.style == Style::prominent ? Tint::black.opacity(0.1) : Tint::primary.opacity(0.06);
     follow<Surface>(
-        button, [look] { return surface(look); }, [button](const Surface& value) { button->setSurface(value); });
+        button, [look, button] { return surface(look, *button); },
+        [button](const Surface& value) { button->setSurface(value); });
     if (action)
         QObject::connect(button, &QAbstractButton::clicked, button, std::move(action));
 }

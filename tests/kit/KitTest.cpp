@@ -3,6 +3,7 @@
 #include "kit/FlagBadge.h"
 #include "kit/Sheet.h"
 #include "kit/Table.h"
+#include "kit/Theme.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 
@@ -80,6 +81,26 @@ TEST(Kit, ATablesSelectionFollowsItsRow)
     ids = QStringList{"b", "c", "a"};
     settle();
     EXPECT_EQ(view->selectionModel()->selectedRows().value(0).data(), "b");
+}
+
+TEST(Kit, ADisabledDefaultButtonLooksLikeAnyDisabledButtonInEitherAppearance)
+{
+    QProperty<bool> isEnabled{true};
+    const View prominentButton = Button{"Wake", [] {}, prominent}.enabled(isEnabled);
+    const View standardButton = Button{"Wake", [] {}}.enabled(isEnabled);
+    Stage stage(Row{prominentButton, standardButton});
+    const auto looksAlike = [&] {
+        settle();
+        return prominentButton.widget()->grab().toImage() == standardButton.widget()->grab().toImage();
+    };
+    for (const auto appearance : {AppearanceMode::light, AppearanceMode::dark}) {
+        Theme::setAppearance(appearance);
+        isEnabled = false;
+        EXPECT_TRUE(looksAlike());
+        isEnabled = true;
+        EXPECT_FALSE(looksAlike());
+    }
+    Theme::setAppearance(AppearanceMode::system);
 }
 
 TEST(Kit, AFailureBecomesTheOfflineHint)
