@@ -51,7 +51,11 @@ void drawMenuItem(const QStyleOptionMenuItem& item, QPainter& painter)
 
 void drawHeader(const QStyleOptionHeader& header, QPainter& painter)
 {
-    painter.fillRect(header.rect.x(), header.rect.bottom(), header.rect.width(), 1, Tint::hairline.color());
+    // The line starts under the first title, where a divider between rows starts.
+    const bool isFirst =
+        header.position == QStyleOptionHeader::Beginning || header.position == QStyleOptionHeader::OnlyOneSection;
+    const QRect line(header.rect.x(), header.rect.bottom(), header.rect.width(), 1);
+    painter.fillRect(line.adjusted(isFirst ? 8 : 0, 0, 0, 0), Tint::hairline.color());
     const QRect area = header.rect.adjusted(8, 0, -8, 0);
     painter.setFont(Font::caption.semibold().font());
     painter.setPen(Tint::secondary.color());

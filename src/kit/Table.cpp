@@ -21,6 +21,8 @@ using Disclosure = TableRow::Disclosure;
 constexpr int cellPadding = 8;
 constexpr int depthStep = 18;
 constexpr int wrappedLineHeight = 17;
+// The rows keep clear of the card's trailing edge, while the header's line runs on to it, as a divider's does.
+constexpr int trailingRoom = 8;
 
 void paintCell(QPainter& painter, QRect rect, const TableCell& cell, Align align)
 {
@@ -91,10 +93,29 @@ struct CellDelegate : QStyledItemDelegate {
     }
 };
 
+class TableHeader : public QHeaderView {
+public:
+    TableHeader() : QHeaderView(Qt::Horizontal)
+    {
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setViewportMargins(0, 0, trailingRoom, 0);
+    }
+
+private:
+    bool event(QEvent* event) override
+    {
+        const bool isHandled = QHeaderView::event(event);
+        if (event->type() == QEvent::Paint)
+            QPainter(this).fillRect(width() - trailingRoom, height() - 1, trailingRoom, 1, Tint::hairline.color());
+        return isHandled;
+    }
+};
+
 class TableView : public QTreeView {
 public:
     explicit TableView(QList<TableColumn> columns) : table(new TableModel(std::move(columns), this))
     {
+        setHeader(new TableHeader);
         setModel(table);
         setItemDelegate(cells);
         setFrameShape(QFrame::NoFrame);
@@ -193,7 +214,7 @@ private:
 
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const QRect band(0, option.rect.y(), viewport()->width(), option.rect.height());
+        const QRect band(0, option.rect.y(), viewport()->width() - trailingRoom, option.rect.height());
         if (selectionModel()->isRowSelected(index.row()))
             Surface{Tint::accent.opacity(hasFocus() ? 0.22 : 0.14), 6}.paint(*painter, band);
         else if (isStriped && index.row() % 2)

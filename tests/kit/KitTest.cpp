@@ -8,6 +8,7 @@
 #include "support/Stage.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QTextDocument>
 #include <QTreeView>
 
@@ -81,6 +82,38 @@ TEST(Kit, ATablesSelectionFollowsItsRow)
     ids = QStringList{"b", "c", "a"};
     settle();
     EXPECT_EQ(view->selectionModel()->selectedRows().value(0).data(), "b");
+}
+
+TEST(Kit, ATablesHeaderLineRunsToTheCardsEdgeAsADividerDoes)
+{
+    const Table table{{{"Name"}, {"Note", 80}}, QList<TableRow>{{"a", {{"a"}, {"b"}}}}};
+    const View card = Card({"Card"}, {table.padding(8, 0, 0, 0), KVRows(QList<InfoRow>{{"A", "1"}, {"B", "2"}})});
+    Stage stage(card.width(400));
+    auto* view = static_cast<QTreeView*>(table.widget());
+    view->setCurrentIndex(view->model()->index(0, 0));
+    const QImage image = card.widget()->grab().toImage();
+    const auto ink = [&](QWidget* line, int x) {
+        const QPoint at = line->mapTo(card.widget(), QPoint(0, line->height() - 1));
+        return image.pixelColor(x * image.devicePixelRatio(), at.y() * image.devicePixelRatio());
+    };
+    QWidget* header = view->header();
+    const QList<QWidget*> children = card.widget()->findChildren<QWidget*>();
+    QWidget* divider =
+        *std::ranges::find_if(children, [](QWidget* child) { return child->property("spansOnly").toBool(); });
+    const QColor ground = image.pixelColor(image.width() / 2, 2 * image.devicePixelRatio());
+    const QColor line = ink(divider, 200);
+    ASSERT_NE(line, ground);
+    for (QWidget* drawn : {header, divider}) {
+        for (const int x : {15, 16, 200, 396})
+            EXPECT_EQ(ink(drawn, x), x < 16 ? ground : line) << drawn->metaObject()->className() << " at " << x;
+    }
+    // The selected row stops short of the edge, like the text of a row.
+    const int row = view->viewport()->mapTo(card.widget(), view->visualRect(view->currentIndex()).center()).y();
+    const auto band = [&](int x) {
+        return image.pixelColor(x * image.devicePixelRatio(), row * image.devicePixelRatio());
+    };
+    EXPECT_NE(band(390), ground);
+    EXPECT_EQ(band(394), ground);
 }
 
 TEST(Kit, ADisabledDefaultButtonLooksLikeAnyDisabledButtonInEitherAppearance)

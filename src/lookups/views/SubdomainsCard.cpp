@@ -61,7 +61,7 @@ View SubdomainsCard(const DomainReportModel& report)
         return Column{
             Row{Spacer{}, copyButton("Copy All", report, Names::all), copyButton("Copy Live", report, Names::live)}
                 .padding(16, 0),
-            table(report).padding(8, 0),
+            table(report).padding(8, 0, 0, 0),
         };
     };
     const auto noList = [&report] {
