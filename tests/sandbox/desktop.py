@@ -41,6 +41,14 @@ def click_at(x, y, button=1):
     run("xdotool", "mousemove", str(x), str(y), "click", str(button))
 
 
+def screen_box(element, atspi):
+    """Where an element is on the screen, in screen pixels. Qt's accessibility bridge reports positions in its own
+    device-independent pixels, so they are scaled here by the factor that the program was started with."""
+    box = element.queryComponent().getExtents(atspi.DESKTOP_COORDS)
+    scale = float(os.environ.get("QT_SCALE_FACTOR") or 1)
+    return tuple(round(value * scale) for value in (box.x, box.y, box.width, box.height))
+
+
 def output(*command):
     return subprocess.run(command, capture_output=True, text=True).stdout.strip()
 
@@ -64,8 +72,8 @@ def click_item(app, pattern, button=1):
     item = wait_for(lambda: [element for name, role, element in app.named()
                              if re.match(pattern, name) and role == "push button"], pattern)[0]
     wait_for(lambda: frame("Pelorin Menu Bar"), "the strip")
-    box = item.queryComponent().getExtents(app.atspi.DESKTOP_COORDS)
-    click_at(box.x + 10, box.y + 10, button)
+    x, y, _, _ = screen_box(item, app.atspi)
+    click_at(x + 10, y + 10, button)
 
 
 def wait_for_focus(title):
@@ -174,8 +182,8 @@ class Program:
         wait_for(lambda: name not in self.texts(), f"“{name}” to go")
 
     def click(self, name, role=None, button=1):
-        box = self.find(name, role).queryComponent().getExtents(self.atspi.DESKTOP_COORDS)
-        click_at(box.x + box.width // 2, box.y + box.height // 2, button)
+        x, y, width, height = screen_box(self.find(name, role), self.atspi)
+        click_at(x + width // 2, y + height // 2, button)
 
     def pss_megabytes(self):
         lines = pathlib.Path(f"/proc/{self.process.pid}/smaps_rollup").read_text().splitlines()
