@@ -182,8 +182,17 @@ class Program:
         wait_for(lambda: name not in self.texts(), f"“{name}” to go")
 
     def click(self, name, role=None, button=1):
-        x, y, width, height = screen_box(self.find(name, role), self.atspi)
+        x, y, width, height = wait_for(lambda: self.placed(name, role), f"a place on the screen for “{name}”")
         click_at(x + width // 2, y + height // 2, button)
+
+    def placed(self, name, role=None):
+        """The element's box on the screen, or None while a view that is being rebuilt has an element without one."""
+        from gi.repository import GLib
+        try:
+            box = screen_box(self.find(name, role), self.atspi)
+        except (NotImplementedError, GLib.Error):
+            return None
+        return box if box[2] > 0 and box[3] > 0 else None
 
     def pss_megabytes(self):
         lines = pathlib.Path(f"/proc/{self.process.pid}/smaps_rollup").read_text().splitlines()
