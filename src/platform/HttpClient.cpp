@@ -169,9 +169,9 @@ HttpClient::HttpClient(QByteArray userAgent)
 {
     static const bool isInitialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(isInitialised);
-    // A handshake costs a few milliseconds of processor time, so a round of checks of HTTPS sites would queue on one
-    // thread.
-    const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    // A handshake costs a millisecond or more of processor time, so a round of checks of HTTPS sites would queue on one
+    // thread. More than two threads mostly wait for one another on OpenSSL's locks.
+    const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
     for (size_t number = 0; number < threadCount; ++number)
         m_engines.push_back(std::make_shared<Engine>(userAgent));
 }

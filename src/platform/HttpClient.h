@@ -75,7 +75,7 @@ public:
     Kind kind;
 };
 
-// HTTP and HTTPS on a few threads of their own, which start when first needed. Every request starts at once, however
+// HTTP and HTTPS on two threads of their own, which start when first needed. Every request starts at once, however
 // many go to one host. No cookies, credentials or answers are kept.
 class HttpClient {
 public:

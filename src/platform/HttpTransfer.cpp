@@ -2,11 +2,41 @@
 
 #include "platform/Clock.h"
 
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include <cerrno>
 
 namespace pelorin {
 
 using Kind = TransportError::Kind;
+
+namespace {
+
+// The authorities that libcurl would read, read once for all transfers. Each transfer thread would otherwise read the
+// whole file for itself, which costs tens of milliseconds of processor time while other threads hold OpenSSL's locks.
+X509_STORE* trustStore()
+{
+    static X509_STORE* const store = [] {
+        X509_STORE* loaded = X509_STORE_new();
+        CURL* probe = curl_easy_init();
+        const char* file = nullptr;
+        curl_easy_getinfo(probe, CURLINFO_CAINFO, &file);
+        if (!file || X509_STORE_load_file(loaded, file) != 1)
+            X509_STORE_set_default_paths(loaded);
+        curl_easy_cleanup(probe);
+        return loaded;
+    }();
+    return store;
+}
+
+CURLcode useTrustStore(CURL*, void* context, void*)
+{
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), trustStore());
+    return CURLE_OK;
+}
+
+} // namespace
 
 HttpTransfer::HttpTransfer(HttpRequest request, RunToken token, Completion<HttpResponse> completion,
                            const QByteArray& userAgent, std::function<void()> onStale)
@@ -37,8 +67,11 @@ void HttpTransfer::configure(const QByteArray& userAgent)
     set(CURLOPT_USERAGENT, userAgent.constData());
     set(CURLOPT_ACCEPT_ENCODING, "");
     set(CURLOPT_NOSIGNAL, 1L);
-    // With a folder of authorities set, the whole trust store is read again for every connection.
+    // With a folder of authorities set, the whole trust store is read again for every connection; and each thread
+    // would read the file once more.
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+    set(CURLOPT_SSL_CTX_FUNCTION, &useTrustStore);
     // Otherwise dropping a transfer waits for its name lookup, and every other transfer with it.
     set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
