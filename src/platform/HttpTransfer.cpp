@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 
 #include <cerrno>
+#include <mutex>
 
 namespace pelorin {
 
@@ -13,26 +14,34 @@ using Kind = TransportError::Kind;
 
 namespace {
 
-// The authorities that libcurl would read, read once for all transfers. Each transfer thread would otherwise read the
-// whole file for itself, which costs tens of milliseconds of processor time while other threads hold OpenSSL's locks.
-X509_STORE* trustStore()
+// The authorities that libcurl would read, read once for all transfers and again after a day, as libcurl itself would.
+// Each transfer thread would otherwise read the whole file for itself, which costs tens of milliseconds of processor
+// time while other threads hold OpenSSL's locks.
+X509_STORE* loadTrustStore()
 {
-    static X509_STORE* const store = [] {
-        X509_STORE* loaded = X509_STORE_new();
-        CURL* probe = curl_easy_init();
-        const char* file = nullptr;
-        curl_easy_getinfo(probe, CURLINFO_CAINFO, &file);
-        if (!file || X509_STORE_load_file(loaded, file) != 1)
-            X509_STORE_set_default_paths(loaded);
-        curl_easy_cleanup(probe);
-        return loaded;
-    }();
-    return store;
+    X509_STORE* loaded = X509_STORE_new();
+    CURL* probe = curl_easy_init();
+    const char* file = nullptr;
+    curl_easy_getinfo(probe, CURLINFO_CAINFO, &file);
+    if (!file || X509_STORE_load_file(loaded, file) != 1)
+        X509_STORE_set_default_paths(loaded);
+    curl_easy_cleanup(probe);
+    return loaded;
 }
 
 CURLcode useTrustStore(CURL*, void* context, void*)
 {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), trustStore());
+    constexpr double lifetime = 86400;
+    static std::mutex mutex;
+    static X509_STORE* store = nullptr;
+    static double loadedAt = 0;
+    const std::lock_guard lock(mutex);
+    if (!store || monotonicSeconds() - loadedAt > lifetime) {
+        // Contexts that use the old one keep it alive.
+        X509_STORE_free(std::exchange(store, loadTrustStore()));
+        loadedAt = monotonicSeconds();
+    }
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), store);
     return CURLE_OK;
 }
 
