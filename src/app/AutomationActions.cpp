@@ -61,13 +61,22 @@ Task<QString> liveMonitorStatus(QVariant)
     });
 }
 
+MonitorList savedMonitors(const MonitorStore& store)
+{
+    if (!QFileInfo::exists(store.configPath()))
+        return {};
+    try {
+        return MonitorList::fromConfigFile(readFile(store.configPath()).value_or(""));
+    } catch (const Error&) {
+        throw Error("Your monitors couldn't be read.");
+    }
+}
+
 // Without the engine, which would check, alert and save: a copy in another session may own the files.
 Task<QString> savedMonitorStatus(QVariant)
 {
     const MonitorStore store(Bundle::dataFolder());
-    const MonitorList list = QFileInfo::exists(store.configPath())
-                                 ? MonitorList::fromConfigFile(readFile(store.configPath()).value_or(""))
-                                 : MonitorList();
+    const MonitorList list = savedMonitors(store);
     const StateFiles::States states = store.loadStates(list.monitors);
     co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
         // As in the engine, a monitor whose group is gone belongs to the first one.

@@ -46,6 +46,13 @@ class Actions(Scenario):
         self.assertEqual(action("monitor-status"), (0, "2 of 3 down: Router, VPN\n", ""))
         self.assertEqual({path: path.stat().st_mtime_ns for path in DATA.iterdir()}, before)
 
+        unreadable = (1, "", "Your monitors couldn't be read.\n")
+        (DATA / "monitors.json").write_text('{"groups": [], "monitors": [')
+        self.assertEqual(action("monitor-status"), unreadable)
+        (DATA / "monitors.json").chmod(0)
+        self.assertEqual(action("monitor-status"), unreadable)
+        self.assertEqual(sorted(DATA.iterdir()), sorted(before))
+
     def test_the_running_copy_answers(self):
         save_monitors_as_down(Router=False)
         self.launch("-startTool", "subnet", "-endpoint.speedTest", "nowhere.test").find("Speed Test")
