@@ -1,16 +1,40 @@
 """Launching, links, the menu, the settings and the quick lookup of the real program."""
 
+import copy
+import os
+import pathlib
 import shutil
+import signal
 import subprocess
+import tempfile
+import types
 import unittest
 
-from desktop import CONFIG, Scenario, key, run, settings, type_text, wait_for, wait_for_focus, write_settings
+from desktop import (CONFIG, Scenario, key, output, run, settings, type_text, wait_for, wait_for_focus,
+                     write_settings)
 
 NO_ITEMS = dict(menuBarNetwork=False, menuBarCPU=False, menuBarMemory=False, menuBarSensors=False)
 
 
 def wait_until_closed(pelorin, title):
     wait_for(lambda: title not in pelorin.windows(), f"“{title}” to close")
+
+
+def install_link_handler():
+    """As a package does: the desktop entry, and Pelorin as the default handler of its links."""
+    applications = pathlib.Path(os.environ["XDG_DATA_HOME"]) / "applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    entry = "org.pelorin.Pelorin.desktop"
+    shutil.copy(pathlib.Path(os.environ["PELORIN_SOURCE"]) / "packaging" / entry, applications)
+    run("xdg-mime", "default", entry, "x-scheme-handler/pelorin")
+    return lambda: ((applications / entry).unlink(), (CONFIG.parent / "mimeapps.list").unlink(missing_ok=True))
+
+
+def has_ended(pid):
+    try:
+        return pathlib.Path(f"/proc/{pid}/stat").read_text().rpartition(") ")[2].startswith("Z")
+    except FileNotFoundError:
+        return True
 
 
 class Shell(Scenario):
@@ -28,6 +52,28 @@ class Shell(Scenario):
             run("Pelorin", "pelorin://Ping")
             run("Pelorin", "-startTool", "nonsense")
         self.launch().wait_for_window("Subnet Calculator")
+
+    def test_links_through_the_desktop(self):
+        self.addCleanup(install_link_handler())
+        self.assertEqual(output("xdg-mime", "query", "default", "x-scheme-handler/pelorin"),
+                         "org.pelorin.Pelorin.desktop")
+        with self.launch("-startTool", "subnet") as pelorin:
+            wait_for_focus("Subnet Calculator")
+            run("xdg-open", "pelorin://ping?q=server.test")
+            wait_for_focus("Ping")
+            pelorin.find("server.test (203.0.113.10)")
+
+        # With no copy running, the link starts one, which keeps the output of the opener.
+        errors = self.enterContext(tempfile.TemporaryFile("w+"))
+        subprocess.run(["gio", "open", "pelorin://subnet?q=192.0.2.0%2F24"], check=True, stdout=errors, stderr=errors)
+        wait_for_focus("Subnet Calculator")
+        started = copy.copy(pelorin)
+        started.process = types.SimpleNamespace(pid=int(output("xdotool", "getactivewindow", "getwindowpid")))
+        started.find("192.0.2.255")
+        os.kill(started.process.pid, signal.SIGTERM)
+        wait_for(lambda: has_ended(started.process.pid), "the started copy to end")
+        errors.seek(0)
+        self.assertEqual(errors.read(), "")
 
     def test_closing_and_quitting(self):
         pelorin = self.launch()
