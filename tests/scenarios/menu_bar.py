@@ -110,9 +110,10 @@ class MenuBar(Scenario):
             left, top, _, _ = open_from_slot(tray, 4)
             self.assertAlmostEqual(left, 4 * SLOT, delta=2)
             self.assertEqual(top, SLOT + 6)
+            # The menu first: a new answer rebuilds the header's rows, the map among them, but not the menu.
+            app.click("Map", button=3)
             self.addCleanup(move_to_country, "DE")
             move_to_country("FR")
-            app.click("Map", button=3)
             app.click("Refresh")
             wait_for(lambda: tray.items()[FLAG]["IconPixmap"] != german, "the French flag")
 
