@@ -98,7 +98,7 @@ View addressHeader(NetworkMonitor& monitor, const Action& openMainWindow)
 
 View sectionTitle(const QString& text)
 {
-    return PanelHeader(text).padding(0, 0, 0, 4);
+    return PanelHeader(text).padding(0, 0, 0, 6);
 }
 
 } // namespace pelorin
