@@ -42,6 +42,15 @@ Tools: overview monitor network lan speed ip domain whois dns ping trace ports s
     exitProcess(QApplication::exec());
 }
 
+// Where "action" stands: first, or after "-demo", which may come before it as well as after it.
+int actionIndex(int argc, char** argv)
+{
+    int index = 1;
+    while (index < argc && QByteArrayView(argv[index]) == "-demo")
+        ++index;
+    return index < argc && QByteArrayView(argv[index]) == "action" ? index : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,10 +63,11 @@ int main(int argc, char** argv)
     if (first == "--version")
         return std::printf("Pelorin %s\n", qPrintable(versionText())) < 0;
     try {
-        if (first != "action")
+        const int action = actionIndex(argc, argv);
+        if (!action)
             runApplication(argc, argv);
         const QCoreApplication application(argc, argv);
-        runAction(QCoreApplication::arguments().mid(2));
+        runAction(QCoreApplication::arguments().mid(action + 1));
     } catch (const Error& error) {
         std::fprintf(stderr, "%s\n", error.what());
         exitProcess(1);

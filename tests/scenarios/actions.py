@@ -33,6 +33,10 @@ class Actions(Scenario):
     def test_public_ip(self):
         self.assertEqual(action("public-ip"), (0, "198.51.100.1\n", ""))
         self.assertIn("\nProvider: Sandbox Telecom\n", action("public-ip", "--details")[1])
+        sample = subprocess.run(["Pelorin", "-demo", "action", "public-ip"], capture_output=True, text=True,
+                                env=NO_DISPLAY)
+        self.assertEqual((sample.returncode, sample.stdout, sample.stderr), (0, "104.28.211.7\n", ""))
+        self.assertEqual(action("public-ip", "-demo"), (0, "104.28.211.7\n", ""))
         for failing in (["public-ip", "-endpoint.geolocation", "nowhere.test"], ["public-ip", "--what"], []):
             status, output, error = action(*failing)
             self.assertEqual((status, output, error.count("\n")), (1, "", 1))
