@@ -9,6 +9,8 @@
 
 #include <csignal>
 
+#include <malloc.h>
+
 using namespace pelorin;
 
 namespace {
@@ -56,6 +58,9 @@ int actionIndex(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // glibc gives threads arenas of their own up to eight for each core, and keeps every one: the short-lived threads
+    // of name lookups, transfers and probes would otherwise raise the memory of a day's run by tens of megabytes.
+    mallopt(M_ARENA_MAX, 4);
     QCoreApplication::setApplicationName("Pelorin");
     const QByteArrayView first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h")
