@@ -97,9 +97,7 @@ QSvgRenderer* FlagBadge::image(const QString& flag)
         return nullptr;
     if (const auto cached = imageCache.find(code); cached != imageCache.end())
         return cached->second.get();
-    // A flag missing from its folder may still lie at the top level of the resources.
-    const QString name = code + ".svg";
-    const QString path = QFile::exists(":/Flags/" + name) ? ":/Flags/" + name : ":/" + name;
+    const QString path = ":/Flags/" + code + ".svg";
     if (!QFile::exists(path))
         return nullptr;
     // Only a flag that decodes is kept; a broken one is read again next time.

@@ -257,7 +257,7 @@ TEST(Kit, FlagsAreFoundByTheirCountryCode)
     EXPECT_FALSE(FlagBadge::boostedImage(flagEmoji("de"), 44, 30).isNull());
     EXPECT_EQ(FlagBadge::boostedImage(flagEmoji("de"), 0.2, 0.4).size(), QSize(1, 1));
     EXPECT_EQ(FlagBadge::image(codes[1].first), nullptr);
-    // A flag outside its folder, at the top level of the resources.
+    // A flag that the test brings along, drawn from the resources.
     EXPECT_NE(FlagBadge::image(flagEmoji("xa")), nullptr);
     EXPECT_EQ(FlagBadge::boostedImage(flagEmoji("xa"), 30, 20).pixelColor(15, 10).name(), "#e40000");
 
