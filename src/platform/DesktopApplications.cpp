@@ -2,6 +2,7 @@
 
 #include "platform/Bus.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -82,13 +83,80 @@ bool worksOnAnyDesktop(DesktopTarget target)
     return target == activityMonitor || target == console || target == terminal;
 }
 
+struct DesktopEntry {
+    QString name;
+    QString execProgram;
+};
+
+// The Name of a desktop entry's main group and the program its Exec runs; none for a hidden entry.
+std::optional<DesktopEntry> readDesktopEntry(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    DesktopEntry entry;
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inMainGroup || equals < 0)
+            continue;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key == "Name")
+            entry.name = value;
+        else if (key == "Exec")
+            entry.execProgram = QFileInfo(value.section(' ', 0, 0, QString::SectionSkipEmpty)).fileName();
+        else if (key == "NoDisplay" && value == "true")
+            return std::nullopt;
+    }
+    if (entry.name.isEmpty())
+        return std::nullopt;
+    return entry;
+}
+
+// The name under which the desktop lists the program: its entry by the icon's name, by the program's name, or the
+// first whose command runs it.
+QString findMenuName(const QString& program, const QString& iconName)
+{
+    const QString base = QFileInfo(program).fileName();
+    for (const QString& id : {iconName, base}) {
+        const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + ".desktop");
+        if (const auto entry = path.isEmpty() ? std::nullopt : readDesktopEntry(path);
+            entry && entry->execProgram == base)
+            return entry->name;
+    }
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator files(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            if (const auto entry = readDesktopEntry(files.next()); entry && entry->execProgram == base)
+                return entry->name;
+        }
+    }
+    return base;
+}
+
+// Buttons ask each time they are built; the entries are read once a program.
+QString menuName(const QString& program, const QString& iconName)
+{
+    static QHash<QString, QString> known;
+    const QString key = program + '\n' + iconName;
+    if (auto found = known.constFind(key); found != known.cend())
+        return *found;
+    return known[key] = findMenuName(program, iconName);
+}
+
 std::optional<DesktopApplication> installed(const QString& command, const QString& iconName = {})
 {
     QStringList words = command.split(' ', Qt::SkipEmptyParts);
     const QString program = QStandardPaths::findExecutable(words.takeFirst());
     if (program.isEmpty())
         return std::nullopt;
-    return DesktopApplication{program, words, iconName};
+    return DesktopApplication{program, words, iconName, menuName(program, iconName)};
 }
 
 std::optional<DesktopApplication> opener()

@@ -27,6 +27,8 @@ struct DesktopApplication {
     QStringList arguments;
     // In the icon theme.
     QString iconName;
+    // As its desktop entry names it for menus, else the program's file name.
+    QString name;
 };
 
 // Opening does not wait and reports nothing. Disable a button whose target cannot be opened.

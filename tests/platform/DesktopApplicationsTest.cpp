@@ -11,11 +11,25 @@ namespace {
 // Only the programs that a test installs are on the path. Each notes how it was called.
 class DesktopApplicationsTest : public testing::Test {
 protected:
-    DesktopApplicationsTest() { qputenv("PATH", m_folder.path().toUtf8()); }
+    DesktopApplicationsTest()
+    {
+        qputenv("PATH", m_folder.path().toUtf8());
+        qputenv("XDG_DATA_HOME", m_folder.filePath("data").toUtf8());
+        qputenv("XDG_DATA_DIRS", m_folder.filePath("system").toUtf8());
+    }
     ~DesktopApplicationsTest() override
     {
         qputenv("PATH", m_path);
+        qputenv("XDG_DATA_HOME", m_dataHome);
+        qputenv("XDG_DATA_DIRS", m_dataDirs);
         qunsetenv("XDG_CURRENT_DESKTOP");
+    }
+
+    void addEntry(const QString& relativePath, const QByteArray& text)
+    {
+        const QString path = m_folder.filePath(relativePath);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeAtomically(path, text);
     }
 
     void install(const QStringList& programs)
@@ -38,6 +52,8 @@ protected:
 
 private:
     QByteArray m_path = qgetenv("PATH");
+    QByteArray m_dataHome = qgetenv("XDG_DATA_HOME");
+    QByteArray m_dataDirs = qgetenv("XDG_DATA_DIRS");
     QTemporaryDir m_folder;
 };
 
@@ -55,6 +71,28 @@ TEST_F(DesktopApplicationsTest, PrefersTheRunningDesktopAndAvoidsAnotherOnesSett
     qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
     open(DesktopTarget::networkSettings);
     EXPECT_EQ(nextCall(), "gnome-control-center network");
+}
+
+// A button says the name under which the desktop's menu lists the program it opens.
+TEST_F(DesktopApplicationsTest, NamesAProgramAsItsDesktopEntryDoes)
+{
+    using namespace DesktopApplications;
+    install({"xfce4-taskmanager", "gnome-system-monitor", "konsole"});
+    addEntry("system/applications/xfce4-taskmanager.desktop",
+             "[Desktop Entry]\nType=Application\nName=Task Manager\nName[de]=Taskmanager\nExec=xfce4-taskmanager\n"
+             "[Desktop Action Other]\nName=Something else\n");
+    // Found by its command alone, in a folder of its own; a hidden entry of the same program does not count.
+    addEntry("data/applications/vendor/monitor.desktop",
+             "[Desktop Entry]\nName=System Monitor\nExec=/usr/bin/gnome-system-monitor --show-processes-tab\n");
+    addEntry("data/applications/konsole-hidden.desktop",
+             "[Desktop Entry]\nName=Hidden\nExec=konsole\nNoDisplay=true\n");
+
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
+    EXPECT_EQ(find(DesktopTarget::activityMonitor)->name, "Task Manager");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    EXPECT_EQ(find(DesktopTarget::activityMonitor)->name, "System Monitor");
+    qputenv("XDG_CURRENT_DESKTOP", "KDE");
+    EXPECT_EQ(find(DesktopTarget::terminal)->name, "konsole");
 }
 
 TEST_F(DesktopApplicationsTest, OpensLinksAndWithoutAFileManagerTheFolderOfAFile)
