@@ -23,7 +23,15 @@ constexpr double graceAfterReconnecting = 15;
 constexpr double graceAfterWaking = 25;
 // Checks that fall due this close together share one wake-up.
 constexpr double lookAhead = 8;
+// Checks and saves keep to the time of day: what fell due while the machine was suspended happens at wake.
 constexpr double historySaveDelay = 600;
+constexpr Timing historySaveTiming{Timing::Suspend::counts, 60};
+
+Timing schedulerTiming(double wait)
+{
+    // The first pass only waits for the operation that asked for it to end.
+    return {Timing::Suspend::counts, wait > 0 ? std::clamp(wait / 10, 1.0, 15.0) : 0};
+}
 
 InfraMonitor::Sources liveSources()
 {
@@ -129,7 +137,9 @@ void InfraMonitor::saveConfig()
 void InfraMonitor::scheduleHistorySave()
 {
     if (!m_pendingSave)
-        m_clock.after(historySaveDelay, m_pendingSave.emplace().token(), [this] { saveHistory(Save::inBackground); });
+        m_clock.after(
+            historySaveDelay, m_pendingSave.emplace().token(), [this] { saveHistory(Save::inBackground); },
+            historySaveTiming);
 }
 
 void InfraMonitor::saveHistory(Save when)
@@ -154,7 +164,7 @@ void InfraMonitor::handlePathUpdate(bool isSatisfied)
     online = isSatisfied;
     m_internetCheckedAt = distantPast;
     if (isSatisfied) {
-        m_resumeAt = m_clock.uptime() + graceAfterReconnecting;
+        m_resumeAt = m_clock.bootTime() + graceAfterReconnecting;
         return scheduleAll(graceAfterReconnecting);
     }
     m_scheduler.stop();
@@ -167,7 +177,7 @@ void InfraMonitor::handlePathUpdate(bool isSatisfied)
 
 void InfraMonitor::handleWake()
 {
-    m_resumeAt = m_clock.uptime() + graceAfterWaking;
+    m_resumeAt = m_clock.bootTime() + graceAfterWaking;
     resetFailures();
     scheduleAll(graceAfterWaking);
 }
@@ -183,12 +193,12 @@ void InfraMonitor::resetFailures()
 
 void InfraMonitor::makeDueSoon(const QUuid& id, double latest)
 {
-    m_nextDue[id] = m_clock.uptime() + 1 + QRandomGenerator::global()->bounded(latest - 1);
+    m_nextDue[id] = m_clock.bootTime() + 1 + QRandomGenerator::global()->bounded(latest - 1);
 }
 
 void InfraMonitor::scheduleAll(double delay)
 {
-    const double due = m_clock.uptime() + delay;
+    const double due = m_clock.bootTime() + delay;
     for (const MonitorConfig& monitor : monitors.value()) {
         if (isActive(monitor))
             m_nextDue[monitor.id] = due;
@@ -203,19 +213,18 @@ void InfraMonitor::restartLoop()
 
 Task<> InfraMonitor::schedulerLoop(RunToken token)
 {
-    // The first pass waits for the operation that asked for it to end.
-    for (double wait = 0; co_await m_clock.sleep(wait, token) && online;) {
+    for (double wait = 0; co_await m_clock.sleep(wait, token, schedulerTiming(wait)) && online;) {
         startDueChecks();
         if (m_nextDue.isEmpty())
             break;
-        wait = std::max(*std::min_element(m_nextDue.cbegin(), m_nextDue.cend()) - m_clock.uptime(), 1.0);
+        wait = std::max(*std::min_element(m_nextDue.cbegin(), m_nextDue.cend()) - m_clock.bootTime(), 1.0);
     }
 }
 
 void InfraMonitor::startDueChecks()
 {
     constexpr double timerSlack = 0.1;
-    const double now = m_clock.uptime();
+    const double now = m_clock.bootTime();
     const double stretch = m_sources.isLowPowerMode() ? 2 : 1;
     const QList<MonitorConfig> candidates = monitors;
     for (const MonitorConfig& monitor : candidates) {

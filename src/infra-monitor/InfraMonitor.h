@@ -132,7 +132,7 @@ private:
     std::unique_ptr<MonitorStore> m_store;
     bool m_isStarted = false;
 
-    // Times are the clock's uptime.
+    // Times are the clock's bootTime(), which goes on while the machine is suspended.
     QHash<QUuid, double> m_nextDue;
     double m_resumeAt = distantPast;
     // How often the machine has lost its network or slept.

@@ -57,7 +57,7 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
 
 Task<bool> InfraMonitor::internetReachable()
 {
-    if (m_clock.uptime() - m_internetCheckedAt < internetProbeLifetime)
+    if (m_clock.bootTime() - m_internetCheckedAt < internetProbeLifetime)
         co_return bool(m_isInternetOK);
     Completion<bool> answer;
     m_awaitingProbe.push_back(answer);
@@ -74,7 +74,7 @@ Task<> InfraMonitor::refreshInternetState()
     if (token.isStale())
         co_return;
     m_isInternetOK = isOK;
-    m_internetCheckedAt = m_clock.uptime();
+    m_internetCheckedAt = m_clock.bootTime();
     m_isProbing = false;
     for (const Completion<bool>& answer : std::exchange(m_awaitingProbe, {})) {
         answer.resolve(isOK);

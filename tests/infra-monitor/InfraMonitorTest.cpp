@@ -171,6 +171,21 @@ TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
                 ElementsAre(0, 1, 0, 1));
 }
 
+TEST_F(Engine, WhatFellDueDuringASuspendHappensAtWake)
+{
+    save();
+    next(failure);
+    // The network is not back yet at wake, and the probe's answer from before the suspend is old by then.
+    hasInternet = false;
+    isSuspended = true;
+    settle();
+    clock.suspend(3600);
+    EXPECT_TRUE(waitUntil([&] { return !file("monitor-history.plist").isEmpty(); }));
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_EQ(state().history.size(), 2);
+    EXPECT_THAT(alerts, IsEmpty());
+}
+
 TEST_F(Engine, DropsAFailureThatEventsHaveOvertaken)
 {
     const std::function<void()> events[]{
