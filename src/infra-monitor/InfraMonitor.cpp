@@ -171,7 +171,7 @@ void InfraMonitor::handlePathUpdate(bool isSatisfied)
     resetFailures();
     for (const MonitorConfig& monitor : monitors.value()) {
         if (isActive(monitor))
-            setStatus(monitor.id, MonitorStatus::waiting);
+            states.modify(monitor.id, [](MonitorState& state) { state.startWaiting(); });
     }
 }
 

@@ -45,7 +45,7 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     // A check that was cut off by sleep or by the loss of the network says nothing about the service.
     const bool wasCutOff = !result.ok && interruptions != m_interruptions;
     if (!counts && isActive(current))
-        setStatus(id, MonitorStatus::waiting);
+        states.modify(id, [](MonitorState& state) { state.startWaiting(); });
     else if (counts && !wasCutOff)
         record(result, current);
 
@@ -103,23 +103,28 @@ void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monito
         if (result.ok) {
             state.failures = 0;
             detectSlowness(state, result, monitor);
-            if (state.status == down) {
+            if (state.isInOutage()) {
                 const auto seconds =
                     state.since ? std::optional(double(state.since->msecsTo(now)) / 1000) : std::nullopt;
                 raise(Alert::up(monitor, seconds), monitor);
             }
             if (state.status != up)
                 become(up);
+            state.wasDown = false;
             return;
         }
         if (state.failures < std::numeric_limits<qint64>::max())
             ++state.failures;
-        if (state.status != down && state.failures >= monitor.failuresBeforeAlert) {
+        if (state.isInOutage()) {
+            // Waiting only interrupted the outage, of which the user has heard already.
+            state.status = down;
+        } else if (state.failures >= monitor.failuresBeforeAlert) {
             become(down);
             raise(Alert::down(monitor, result.message), monitor);
-        } else if (state.status != up && state.status != down) {
+        } else if (state.status != up) {
             state.status = pending;
         }
+        state.wasDown = false;
     });
     scheduleHistorySave();
 }

@@ -11,6 +11,12 @@ std::optional<qint64> MonitorState::certDaysLeft(const QDateTime& now) const
     return qint64(std::floor(double(now.msecsTo(*certExpiry)) / 86'400'000));
 }
 
+void MonitorState::startWaiting()
+{
+    wasDown = isInOutage();
+    status = MonitorStatus::waiting;
+}
+
 void MonitorState::trimHistory(const QDateTime& now)
 {
     history.removeBefore(now.addSecs(-86400));

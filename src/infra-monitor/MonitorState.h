@@ -14,6 +14,8 @@ struct MonitorState {
     qint64 failures = 0;
     // The start of the current up or down period.
     std::optional<QDateTime> since;
+    // While waiting: it was down before, and that outage, begun at since, lasts until a check ends it.
+    bool wasDown = false;
     // Only while the very first check runs.
     bool checking = false;
     std::optional<double> uptime24h;
@@ -22,6 +24,11 @@ struct MonitorState {
     std::optional<QDateTime> certExpiry;
     std::optional<QDateTime> certCheckedAt;
     std::optional<QDateTime> certWarnedFor;
+
+    // Down, or waiting in the middle of an outage.
+    bool isInOutage() const { return status == MonitorStatus::down || (status == MonitorStatus::waiting && wasDown); }
+    // Without an alert: a check decides what happens to the outage, if any.
+    void startWaiting();
 
     // Whole days, negative once the certificate has expired.
     std::optional<qint64> certDaysLeft(const QDateTime& now = QDateTime::currentDateTimeUtc()) const;

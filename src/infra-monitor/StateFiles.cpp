@@ -117,7 +117,8 @@ void writeStatus(QIODevice& device, const States& states)
 {
     Writer writer(device);
     writeEach(writer, states, [&](MonitorState state) {
-        const bool isDown = state.status == MonitorStatus::down;
+        // An outage that waits for the network goes on. The file keeps it as down, which every build reads alike.
+        const bool isDown = state.isInOutage();
         if (!isDown)
             state.since.reset();
         Members members{{writer.string("down"), writer.boolean(isDown)},

@@ -171,6 +171,56 @@ TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
                 ElementsAre(0, 1, 0, 1));
 }
 
+TEST_F(Engine, AnOutageLastsThroughAWaitForTheNetwork)
+{
+    const auto reconnect = [&] {
+        isOnline = false;
+        settle();
+        EXPECT_EQ(state().status, waiting);
+        isOnline = true;
+    };
+    const std::pair<std::function<void()>, QString> interruptions[]{
+        {reconnect, "after 15s"},
+        {[&] {
+             hasInternet = false;
+             EXPECT_EQ(next(failure), waiting);
+             hasInternet = true;
+         },
+         "after 2m"},
+        {[&] {
+             isOnline = false;
+             settle();
+             engine->saveHistory(InfraMonitor::Save::immediately);
+             restart();
+             reconnect();
+         },
+         "after 15s"},
+    };
+    for (const auto& [interrupt, downtime] : interruptions) {
+        for (const bool recovers : {false, true}) {
+            api.id = QUuid::createUuid();
+            ms = 10;
+            save();
+            next(failure);
+            next(failure);
+            const std::optional<QDateTime> since = state().since;
+            alerts.clear();
+            posts.clear();
+            interrupt();
+            if (recovers) {
+                EXPECT_EQ(next(10), up);
+                EXPECT_THAT(posts, ElementsAre("🟢 API is back up " + downtime + ": a.test · Lab"));
+            } else {
+                EXPECT_EQ(next(failure), down);
+                EXPECT_EQ(state().since, since);
+                EXPECT_THAT(posts, IsEmpty());
+            }
+            EXPECT_EQ(alerts.size(), posts.size());
+            engine->deleteMonitor(api.id);
+        }
+    }
+}
+
 TEST_F(Engine, WhatFellDueDuringASuspendHappensAtWake)
 {
     save();
