@@ -7,6 +7,9 @@
 
 namespace pelorin {
 
+// Neither the list nor an export is read past this size: a larger file would hold up the window for a minute.
+constexpr qint64 largestMonitorFile = 64 << 20;
+
 // Groups and monitors in display order, and their two JSON documents. One bad value fails a whole document.
 struct MonitorList {
     QList<MonitorGroup> groups;

@@ -51,7 +51,7 @@ MonitorList MonitorStore::loadConfig()
         return {};
     closeToOthers(configPath());
     try {
-        return MonitorList::fromConfigFile(readFile(configPath()).value_or(QByteArray()));
+        return MonitorList::fromConfigFile(readConfig());
     } catch (const Error&) {
         m_isConfigUnreadable = true;
         throw Error("Your monitors couldn't be read. The file is kept as “" + keepUnreadableConfig() + "”.");
@@ -69,6 +69,18 @@ void MonitorStore::saveConfig(const MonitorList& list)
     } catch (const Error& error) {
         throw Error("Your monitors couldn't be saved: " + error.errorDescription());
     }
+}
+
+// Throws Error, also for a file too large to be a list of monitors.
+QByteArray MonitorStore::readConfig() const
+{
+    QFile file(configPath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestMonitorFile)
+        throw Error("“monitors.json” can't be read whole.");
+    QByteArray contents = file.read(largestMonitorFile + 1);
+    if (file.error() != QFile::NoError || contents.size() > largestMonitorFile)
+        throw Error("“monitors.json” can't be read whole.");
+    return contents;
 }
 
 // The file also stays in place until the next edit, so that every launch tells of it; naming the copy after the

@@ -27,6 +27,7 @@ public:
 private:
     struct Saves;
 
+    QByteArray readConfig() const;
     QString keepUnreadableConfig() const;
 
     QString m_folder;

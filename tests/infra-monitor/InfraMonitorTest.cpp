@@ -402,6 +402,19 @@ TEST_F(Engine, KeepsAnUnreadableList)
     EXPECT_EQ(engine->monitor(api.id), api);
 }
 
+TEST_F(Engine, SetsAsideAListTooLargeToRead)
+{
+    const QByteArray huge = R"({"groups": [{"color": "blue", "id": "6F1C1F4E-2B0A-4C55-9A56-2C1D8B7E3A10", "name": ")" +
+                            QByteArray(largestMonitorFile, 'x') +
+                            R"(", "notify": true, "paused": false, "webhookURL": ""}], "monitors": []})";
+    writeAtomically(folder.filePath("monitors.json"), huge);
+    restart();
+    EXPECT_EQ(engine->groups.value().first().name, "My Services");
+    EXPECT_TRUE(engine->storageProblem.value().value_or("").contains("monitors.json.unreadable-"));
+    save();
+    EXPECT_EQ(QDir(folder.path()).entryList({"monitors.json.unreadable-*"}).size(), 1);
+}
+
 TEST_F(Engine, AFullDiskLeavesTheFilesWholeAndIsReported)
 {
     shell("on client mount -t tmpfs -o size=64k tmpfs " + folder.path());

@@ -1,5 +1,6 @@
 #include "infra-monitor/views/MonitorNotices.h"
 
+#include "infra-monitor/MonitorList.h"
 #include "infra-monitor/views/MonitorBoard.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
@@ -18,9 +19,8 @@ QString monitorsText(qsizetype count)
 
 QByteArray contentsOf(const QString& path)
 {
-    constexpr qint64 largestExport = 64 << 20;
     QFile file(path);
-    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.read(largestExport) : QByteArray();
+    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.read(largestMonitorFile) : QByteArray();
     if (file.error() != QFile::NoError)
         throw Error("“" + QFileInfo(path).fileName() + "” couldn't be opened: " + file.errorString() + '.');
     return contents;
