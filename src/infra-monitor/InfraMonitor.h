@@ -78,7 +78,7 @@ public:
     void upsertGroup(MonitorGroup);
     // With its monitors. The last group stays.
     void deleteGroup(QUuid id);
-    void revealDataInFinder();
+    void revealDataInFileManager();
 
     // The given groups, or all, with their webhook URLs: keep the file to its owner.
     QByteArray exportData(const std::optional<QSet<QUuid>>& groupIDs = std::nullopt) const;

@@ -190,7 +190,7 @@ void InfraMonitor::deleteGroup(QUuid id)
     saveConfig();
 }
 
-void InfraMonitor::revealDataInFinder()
+void InfraMonitor::revealDataInFileManager()
 {
     if (!QFileInfo::exists(m_store->configPath()))
         saveConfig();

@@ -75,7 +75,7 @@ View GroupEditor::alertsSection()
     return FormSection(
         "Alerts",
         {
-            FormToggle("macOS notifications", fieldOf(m_group, &MonitorGroup::notify)),
+            FormToggle("Desktop notifications", fieldOf(m_group, &MonitorGroup::notify)),
             Row{Text{"Notifications are turned off for Pelorin.", Font::caption, Tint::orange}, Spacer{},
                 NotificationSettingsButton({.size = ButtonLook::Size::small})}
                 .padding(14, 8)

@@ -26,7 +26,7 @@ InfraMonitorView::InfraMonitorView(InfraMonitor& engine, Clock& clock)
             .help("Import or export monitors"),
         Button{"Add Monitor", "plus", [this] { openNewMonitor(); }, prominent}
             .shortcut(command(Qt::Key_N))
-            .help("Add Monitor (⌘N)"),
+            .help("Add Monitor (Ctrl+N)"),
     });
     setBody(
         ToolPage(widePageWidth, {
@@ -81,7 +81,8 @@ MenuItems InfraMonitorView::transferMenu()
          [this, group] { exportMonitors(group ? std::optional(group->id) : std::nullopt); }, "square.and.arrow.up",
          !board.visibleMonitors().isEmpty()},
         MenuItem::divider(),
-        {"Show Data in Finder", [this] { engine.revealDataInFinder(); }, "folder", DesktopApplications::canShowFiles()},
+        {"Show Data in File Manager", [this] { engine.revealDataInFileManager(); }, "folder",
+         DesktopApplications::canShowFiles()},
     };
 }
 

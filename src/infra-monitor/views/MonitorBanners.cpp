@@ -85,7 +85,7 @@ View NotificationBanner(InfraMonitor& engine)
 
 View OfflineBanner(InfraMonitor& engine)
 {
-    const Text text{"Your Mac is offline. Checks are paused and resume automatically once you're back online, so "
+    const Text text{"This computer is offline. Checks are paused and resume automatically once you're back online, so "
                     "there are no false alerts.",
                     Font::callout, Tint::secondary};
     return Row{Symbol{"wifi.slash", 16, Tint::secondary}, text.fillWidth()}

@@ -37,8 +37,8 @@ View hero()
     return Column{
         IconTile("server.rack", Tint::indigo, 56).padding(0, 0, 0, 6),
         Text{"Know the moment something goes down", Font::title2.bold()}.textAlign(Align::center),
-        Text{"Pelorin watches your websites, APIs, servers and DNS from your Mac, and tells you when one stops "
-             "answering, and when it's back.",
+        Text{"Pelorin watches your websites, APIs, servers and DNS from this computer, and tells you when one "
+             "stops answering, and when it's back.",
              Font::body, Tint::secondary}
             .textAlign(Align::center)
             .maxWidth(560),
@@ -69,7 +69,7 @@ View features()
         feature("checkmark.shield.fill", Tint::green, "No false alarms",
                 "Pauses while offline or asleep; failures only count when the internet works."),
         feature("leaf.fill", Tint::mint, "Light and private",
-                "Checks are batched to save battery. No account or cloud: your list stays on your Mac."),
+                "Checks are batched to save battery. No account or cloud: your list stays on this computer."),
     }
         .columns(3)
         .spacing(12)
