@@ -103,6 +103,23 @@ class MonitorAlerts(Scenario):
         self.assertEqual(self.events(0), [])
         self.assertEqual([run("dunstctl", "count", where).strip() for where in ("displayed", "history")], ["0", "0"])
 
+    def test_an_outage_that_outlasts_the_network_is_told_of_once_and_its_end_too(self):
+        write_monitors([monitor("Port", "tcp", "203.0.113.20:8080", timeout=1, failuresBeforeAlert=1)], WEBHOOK)
+        get("http://switch.test/close")
+        app = self.launch("-startTool", "monitor")
+        self.assertEqual(self.events(1), [("down", "Port")])
+        run("uplink", "down")
+        try:
+            app.find("Waiting for network")
+        finally:
+            run("uplink", "up")
+        app.find("1 down")
+        get("http://switch.test/open")
+        app.find("1 of 1 up")
+        self.assertEqual(self.events(2), [("down", "Port"), ("up", "Port")])
+        self.assertGreaterEqual(self.posts[-1]["downtime_seconds"], 15)
+        self.assertEqual(len(self.notifications(2)), 2)
+
     def test_warnings_fire_once_and_states_survive_a_restart(self):
         shop = monitor("Shop", "tcp", "203.0.113.20:8080")
         site = monitor("Site", "http", "expiring.test", slowMs=1000, alertSlow=True)
