@@ -5,7 +5,10 @@
 #include "platform/CodeSignature.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "updater/UpdateInfo.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -50,6 +53,16 @@ QString beside(const QString& bundle, const QString& name)
     return QFileInfo(bundle).path() + '/' + name;
 }
 
+// A genuine bundle of an older build is refused too, or an old signed image could be passed off as the latest.
+bool isTrusted(const QString& bundle, const Trust& trust)
+{
+    if (!isSignedBundle(bundle, Bundle::identifier, trust.publicKey))
+        return false;
+    const QJsonObject information = QJsonDocument::fromJson(readFile(bundle + "/Info.json").value_or("")).object();
+    const auto build = buildNumber(information["CFBundleVersion"].toString());
+    return build == trust.build && *build > trust.runningBuild;
+}
+
 } // namespace
 
 QString workFolder()
@@ -62,7 +75,7 @@ QString stagingPath(const QString& bundle)
     return beside(bundle, ".Pelorin update.app");
 }
 
-void install(const QString& image, const std::optional<QString>& staging, const QByteArray& publicKey)
+void install(const QString& image, const std::optional<QString>& staging, const Trust& trust)
 {
     const auto mount = attach(image);
     if (!mount)
@@ -74,13 +87,13 @@ void install(const QString& image, const std::optional<QString>& staging, const 
         throw Failure::notFound;
     // The image may end up in the user's hands, and the signature covers nothing beside the bundle.
     const bool isAlone = QDir(*mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() == 1;
-    if (!isAlone || !isSignedBundle(app, Bundle::identifier, publicKey))
+    if (!isAlone || !isTrusted(app, trust))
         throw Failure::untrusted;
 
     if (!staging)
         throw Failure::copy;
     remove(*staging);
-    if (!copy(app, *staging) || !isSignedBundle(*staging, Bundle::identifier, publicKey)) {
+    if (!copy(app, *staging) || !isTrusted(*staging, trust)) {
         remove(*staging);
         throw Failure::copy;
     }

@@ -14,9 +14,18 @@ enum class Failure { mount, notFound, untrusted, copy };
 QString workFolder();
 QString stagingPath(const QString& bundle);
 
+// What a bundle must be to replace the running one.
+struct Trust {
+    // The key that it is signed with.
+    QByteArray publicKey;
+    // The build that was published, which must be newer than the one that runs.
+    qint64 build = 0;
+    qint64 runningBuild = 0;
+};
+
 // Proves the image's bundle and leaves a proven copy of it at the staging path; without one, that fails with `copy`.
 // Throws Failure.
-void install(const QString& image, const std::optional<QString>& staging, const QByteArray& publicKey);
+void install(const QString& image, const std::optional<QString>& staging, const Trust&);
 
 // Unpacks the image into a new folder of the work folder.
 std::optional<QString> attach(const QString& image);

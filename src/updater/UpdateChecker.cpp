@@ -50,12 +50,12 @@ void verifyChecksum(const QString& image, const QString& published)
 }
 
 // False for a genuine image that cannot take the place of this copy.
-bool stage(const QString& image, const UpdateChecker::Installation& installation)
+bool stage(const QString& image, qint64 build, const UpdateChecker::Installation& installation)
 {
     try {
         const auto& bundle = installation.bundle;
         Installer::install(image, bundle ? std::optional(Installer::stagingPath(*bundle)) : std::nullopt,
-                           installation.publicKey);
+                           {installation.publicKey, build, installation.build});
         return true;
     } catch (Installer::Failure failure) {
         if (failure == Installer::Failure::copy)
@@ -162,7 +162,7 @@ Task<> UpdateChecker::update(UpdateInfo info, RunToken token)
             co_await Downloader::download(info.downloadURL, Installer::workFolder(), onProgress, token);
         co_await WorkerPool::shared().run([=] { verifyChecksum(image, info.sha256.value_or("")); });
         if (!token.isStale())
-            co_await install(image, info.downloadURL, token);
+            co_await install(image, info, token);
         co_return;
     } catch (const Rejection& rejection) {
         failure = rejection.errorDescription();
@@ -175,11 +175,11 @@ Task<> UpdateChecker::update(UpdateInfo info, RunToken token)
     phase = Phase::failed(failure);
 }
 
-Task<> UpdateChecker::install(QString image, QUrl source, RunToken token)
+Task<> UpdateChecker::install(QString image, UpdateInfo info, RunToken token)
 {
     m_work = Work::installing;
     phase = Phase{Phase::Kind::installing};
-    const bool isStaged = co_await WorkerPool::shared().run(std::bind_front(stage, image, m_installation));
+    const bool isStaged = co_await WorkerPool::shared().run(std::bind_front(stage, image, info.build, m_installation));
     if (token.isStale())
         co_return;
     if (isStaged && Installer::startRelaunch(QCoreApplication::applicationPid(), *m_installation.bundle)) {
@@ -190,7 +190,7 @@ Task<> UpdateChecker::install(QString image, QUrl source, RunToken token)
 
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString path =
-        co_await WorkerPool::shared().run(std::bind_front(Installer::handOver, image, source, downloads));
+        co_await WorkerPool::shared().run(std::bind_front(Installer::handOver, image, info.downloadURL, downloads));
     if (token.isStale())
         co_return;
     openImage(path);

@@ -60,7 +60,7 @@ private:
     double secondsSince1970() const;
     bool isOffered(const UpdateInfo&, Trigger) const;
     Task<> update(UpdateInfo, RunToken);
-    Task<> install(QString image, QUrl source, RunToken);
+    Task<> install(QString image, UpdateInfo, RunToken);
 
     Installation m_installation;
     Clock& m_clock;

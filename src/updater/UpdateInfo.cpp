@@ -53,9 +53,14 @@ QUrl manifestURL()
     return {"https://" + host(Endpoint::updates) + "/mac/update.json"};
 }
 
+std::optional<qint64> buildNumber(const QString& text)
+{
+    return wholeNumber(text);
+}
+
 qint64 currentBuild()
 {
-    return wholeNumber(Bundle::buildNumber()).value_or(0);
+    return buildNumber(Bundle::buildNumber()).value_or(0);
 }
 
 QString currentVersion()

@@ -25,6 +25,8 @@ struct UpdateInfo {
 
 QUrl manifestURL();
 
+// A build number as a bundle writes it: a whole number in decimal, with a sign at most.
+std::optional<qint64> buildNumber(const QString& text);
 qint64 currentBuild();
 QString currentVersion();
 

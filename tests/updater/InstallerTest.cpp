@@ -12,6 +12,9 @@ const QString unverified = "The download couldn't be verified and was deleted.";
 
 class Install : public Release {
 protected:
+    // Build 8 in place of build 7.
+    Installer::Trust trust() const { return {installation.publicKey, 8, installation.build}; }
+
     // Every file of the home folder, the cache included, and every folder outside the cache.
     static QString snapshot()
     {
@@ -88,6 +91,19 @@ TEST_F(Install, TrustsOnlyItsOwnKey)
     EXPECT_EQ(refusal(manifest()), unverified);
 }
 
+TEST_F(Install, RefusesASignedBuildOtherThanTheNewerOneThatWasPublished)
+{
+    // The build signed into the image, and the one that the manifest claims for it.
+    const std::pair<int, int> cases[] = {{5, 8}, {9, 8}, {7, 7}, {6, 6}};
+    for (const auto& [signedBuild, claimedBuild] : cases) {
+        SCOPED_TRACE(testing::Message() << signedBuild << " as " << claimedBuild);
+        publish(signedBuild);
+        UpdateInfo info = manifest();
+        info.build = claimedBuild;
+        EXPECT_EQ(refusal(info), unverified);
+    }
+}
+
 TEST_F(Install, RefusesAnImageThatWasTamperedWith)
 {
     // Each changes the unpacked bundle, or adds to the arguments of tar.
@@ -123,8 +139,7 @@ TEST_F(Install, RefusesAnImageThatWasTamperedWith)
         EXPECT_EQ(refusal(info), unverified);
     }
     repack("true");
-    EXPECT_NO_THROW(
-        Installer::install(server + "/repacked.tar", Installer::stagingPath(bundle), installation.publicKey));
+    EXPECT_NO_THROW(Installer::install(server + "/repacked.tar", Installer::stagingPath(bundle), trust()));
 }
 
 TEST_F(Install, HandsOverAGenuineImageThatItCannotSwapIn)
@@ -147,7 +162,7 @@ TEST_F(Install, HandsOverAGenuineImageThatItCannotSwapIn)
 TEST_F(Install, SwapsOnceTheOldProcessHasEnded)
 {
     inHome("mkdir -p 'Applications/.Pelorin update.app/stale'");
-    Installer::install(image, Installer::stagingPath(bundle), installation.publicKey);
+    Installer::install(image, Installer::stagingPath(bundle), trust());
     EXPECT_EQ(relaunch(), "8");
 }
 
