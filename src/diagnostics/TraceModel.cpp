@@ -103,7 +103,7 @@ Task<> TraceModel::traceLoop(NetProbe::Target resolved, RunToken token)
 {
     for (qsizetype hopCount = maxHops; !token.isStale();) {
         const double next = m_clock.uptime() + roundInterval;
-        const Replies replies = co_await probeRound(resolved, hopCount, rounds);
+        const Replies replies = co_await probeRound(m_probe, resolved, hopCount, rounds);
         if (token.isStale())
             co_return;
         if (const auto end = std::ranges::find_if(replies, isDestinationReply); end != replies.end()) {
@@ -116,17 +116,32 @@ Task<> TraceModel::traceLoop(NetProbe::Target resolved, RunToken token)
     }
 }
 
-Task<TraceModel::Replies> TraceModel::probeRound(NetProbe::Target target, qsizetype hopCount, qint64 round)
+std::optional<EchoReply> TraceModel::probeHop(const NetProbe::Target& target, quint16 sequence, int ttl)
+{
+    return NetProbe::ICMPSocket(target).echo(sequence, ttl, payloadSize, probeTimeout);
+}
+
+Task<TraceModel::Replies> TraceModel::probeRound(HopProbe probe, NetProbe::Target target, qsizetype hopCount,
+                                                 qint64 round)
 {
     std::vector<Task<std::optional<EchoReply>>> probes;
     for (int ttl = 1; ttl <= hopCount; ++ttl) {
         const auto sequence = quint16(round * sequencesPerRound + ttl);
-        probes.push_back(WorkerPool::network().run(
-            [=] { return NetProbe::ICMPSocket(target).echo(sequence, ttl, payloadSize, probeTimeout); }));
+        probes.push_back(WorkerPool::network().run([=] { return probe(target, sequence, ttl); }));
     }
+    // A probe without a socket fails the round, but only once the others are back: none of them may still be out when
+    // the run has ended and the next one starts.
     Replies replies;
-    for (auto& probe : probes)
-        replies.append(co_await probe);
+    std::exception_ptr failure;
+    for (auto& pending : probes) {
+        try {
+            replies.append(co_await pending);
+        } catch (...) {
+            failure = failure ? failure : std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     co_return replies;
 }
 

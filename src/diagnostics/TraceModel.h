@@ -14,7 +14,16 @@ class TraceModel {
 public:
     static constexpr int maxHops = 30;
 
-    explicit TraceModel(Clock& clock = Clock::system()) : m_clock(clock) {}
+    // Sends one echo with this TTL and waits for its answer, which is absent when none comes in time. Blocks; throws
+    // ProbeError when it gets no socket.
+    using HopProbe =
+        std::function<std::optional<NetProbe::EchoReply>(const NetProbe::Target&, quint16 sequence, int ttl)>;
+    static std::optional<NetProbe::EchoReply> probeHop(const NetProbe::Target&, quint16 sequence, int ttl);
+
+    explicit TraceModel(Clock& clock = Clock::system(), HopProbe probe = probeHop)
+        : m_clock(clock), m_probe(std::move(probe))
+    {
+    }
 
     // A blank host only stops the current run.
     void start(const QString& host);
@@ -36,7 +45,7 @@ private:
     // The reply for each TTL, from 1 on.
     using Replies = QList<std::optional<NetProbe::EchoReply>>;
 
-    static Task<Replies> probeRound(NetProbe::Target, qsizetype hopCount, qint64 round);
+    static Task<Replies> probeRound(HopProbe, NetProbe::Target, qsizetype hopCount, qint64 round);
     Task<> run(QString host, RunToken);
     Task<> traceLoop(NetProbe::Target, RunToken);
     void applyRound(const Replies&);
@@ -44,6 +53,7 @@ private:
     void applyDescriptions(QList<TraceHop>&) const;
 
     Clock& m_clock;
+    HopProbe m_probe;
     Run m_run;
     // Lookups outlast stop(), so that a stopped table still gets its names.
     Run m_lookups;

@@ -2,6 +2,8 @@
 #include "diagnostics/views/TracerouteView.h"
 #include "support/Stage.h"
 
+#include <thread>
+
 namespace pelorin {
 
 namespace {
@@ -119,6 +121,38 @@ TEST_F(Trace, EarlierRunsLeaveTheCurrentOneAlone)
     EXPECT_THAT(hops(), ElementsAre("192.168.77.1 0%"));
     EXPECT_EQ(model.statusText(), "1 hops · round 1");
     EXPECT_TRUE(model.running);
+}
+
+TEST(TraceRound, FailsOnlyOnceAllItsProbesAreBack)
+{
+    // The first hop gets no socket; the others wait until they are let go.
+    struct Probes {
+        std::atomic<int> out = 0;
+        std::atomic<bool> released = false;
+    };
+    const auto probes = std::make_shared<Probes>();
+    const QString failure = "Couldn't open an ICMP socket (Too many open files).";
+    ManualClock clock;
+    TraceModel model(clock, [=](const NetProbe::Target&, quint16, int ttl) -> std::optional<NetProbe::EchoReply> {
+        if (ttl == 1)
+            throw NetProbe::ProbeError::socket(failure);
+        ++probes->out;
+        while (!probes->released)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        --probes->out;
+        return NetProbe::EchoReply{NetProbe::EchoReply::Kind::echo, "203.0.113.10", 1};
+    });
+    model.start("203.0.113.10");
+    ASSERT_TRUE(waitUntil([&] { return probes->out == TraceModel::maxHops - 1; }));
+    EXPECT_FALSE(waitUntil([&] { return !model.running; }, 0.5));
+    EXPECT_EQ(model.error.value(), std::nullopt);
+
+    probes->released = true;
+    ASSERT_TRUE(waitUntil([&] { return !model.running; }));
+    EXPECT_EQ(probes->out, 0);
+    EXPECT_EQ(model.error.value(), failure);
+    EXPECT_THAT(model.hops.value(), testing::IsEmpty());
+    EXPECT_EQ(model.rounds, 0);
 }
 
 TEST(TraceHop, KeepsItsFirstResponderAndTheFiguresOfAll)
