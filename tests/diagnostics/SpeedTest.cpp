@@ -210,6 +210,37 @@ TEST(SpeedTexts, FiguresNamesAndVerdicts)
     }
 }
 
+TEST(SpeedDial, PutsEachKnobOnTheInnerEdgeOfItsArc)
+{
+    constexpr double radius = 150;
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(200, 200);
+    const SpeedDial dial{.radius = radius,
+                         .position = 0.5,
+                         .tint = Tint::blue,
+                         .upPosition = 0.5,
+                         .upTint = Tint::purple,
+                         .resultShare = 1};
+    dial.paint(painter);
+    painter.end();
+
+    // Both knobs stand straight above the centre: the middles of the white stretches on the way up.
+    QList<double> knobs;
+    for (int distance = 100, whiteRows = 0; distance <= radius + 1; ++distance) {
+        const QColor pixel = image.pixelColor(200, 200 - distance);
+        if (std::min({pixel.red(), pixel.green(), pixel.blue(), pixel.alpha()}) > 250) {
+            ++whiteRows;
+        } else if (whiteRows > 0) {
+            knobs.append(distance - 0.5 - (whiteRows + 1) / 2.0);
+            whiteRows = 0;
+        }
+    }
+    EXPECT_THAT(knobs, ElementsAre(DoubleNear(radius - 37, 1), DoubleNear(radius - 18, 1)));
+}
+
 TEST_F(SpeedAgainstNginx, MeasuresOverSixConnectionsEachWayAndThenLetsGo)
 {
     const ScopedSetting endpoint("endpoint.speedTest", "nginx.test");

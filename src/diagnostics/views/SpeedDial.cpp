@@ -54,7 +54,7 @@ void paintRing(QPainter& painter, const Ring& ring, double position, Tint tint)
     strokeArc(painter, ring.radius, position, sweepGradient(tint), ring.width);
     painter.setPen(QPen(tint.opacity(0.6).color(), 1));
     painter.setBrush(Tint::white.color());
-    painter.drawEllipse(pointAt(position, ring.radius), ring.knob / 2, ring.knob / 2);
+    painter.drawEllipse(pointAt(position, ring.radius - ring.width / 2), ring.knob / 2, ring.knob / 2);
 }
 
 void paintTicks(QPainter& painter, const SpeedDial& dial)
