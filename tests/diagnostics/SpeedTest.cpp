@@ -127,7 +127,8 @@ TEST_F(Speed, ThePageFollowsATestIntoTheHistory)
 {
     Stage stage(new SpeedTestView(std::nullopt, sources(), clock));
     ASSERT_TRUE(stage.waitForText("Frankfurt"));
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"Ready: 0 megabits per second", "Acme", "Singapore", "Data centre FRA"}));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Ready: 0 megabits per second", "Acme", "Singapore", "Data centre FRA",
+                                             "Takes about 25 seconds. Press Start or Ctrl+Return."}));
 
     stage.press(Qt::Key_Return, Qt::ControlModifier);
     clock.advance(12);
@@ -143,6 +144,7 @@ TEST_F(Speed, ThePageFollowsATestIntoTheHistory)
     ASSERT_TRUE(stage.waitForText("30 ms"));
     stage.click("Clear");
     EXPECT_TRUE(stage.waitForText("No results yet"));
+    EXPECT_TRUE(stage.waitForText("Each finished test is saved here, on this computer only.", 1));
     EXPECT_THAT(SpeedHistory::load(), IsEmpty());
     stage.press(Qt::Key_Escape);
     EXPECT_FALSE(stage.shows("No results yet"));

@@ -81,7 +81,7 @@ View emptyState()
     return Column{
         Symbol{"clock.arrow.circlepath", 24, Tint::tertiary},
         Text{"No results yet", Font::callout.medium()},
-        Text{"Each finished test is saved here, on this Mac only.", Font::caption, Tint::secondary},
+        Text{"Each finished test is saved here, on this computer only.", Font::caption, Tint::secondary},
     }
         .spacing(6)
         .align(Align::center)

@@ -122,7 +122,7 @@ View SpeedTestView::statusLine()
     };
     const auto hint = [this] {
         return m_model.isBusy() ? "Keep other downloads paused for the most accurate result."
-                                : "Takes about 25 seconds. Press Start or ⌘↩.";
+                                : "Takes about 25 seconds. Press Start or Ctrl+Return.";
     };
     return Overlay{
         Row{Text{"Good for", Font::callout, Tint::secondary}.lineLimit(1),
