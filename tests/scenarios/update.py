@@ -14,6 +14,8 @@ BUILD = pathlib.Path(os.environ["PELORIN_BUILD"])
 SERVER = pathlib.Path(os.environ["PELORIN_SANDBOX"]) / "updates"
 BUNDLE = pathlib.Path.home() / "My Programs" / "Pelorin.app"
 PROGRAM = BUNDLE / "bin" / "Pelorin"
+CACHE = pathlib.Path(os.environ["XDG_CACHE_HOME"]) / "org.pelorin.Pelorin"
+DOWNLOADS = pathlib.Path.home() / "Downloads"
 
 GROUP = {"id": "6F9619FF-8B86-4011-B42D-00C04FC964F1", "name": "Office", "color": "blue", "notify": False,
          "webhookURL": "", "paused": False}
@@ -89,6 +91,26 @@ class Update(Scenario):
         new.find("Intranet")
         check_for_updates(new)
         new.find("Pelorin 1.42 is the latest version.")
+
+    def test_refuses_an_older_build_that_the_manifest_calls_newer(self):
+        published = (SERVER / "update.json").read_text()
+        self.addCleanup((SERVER / "update.json").write_text, published)
+        (SERVER / "go").touch()
+        publish(30)
+        manifest = json.loads((SERVER / "update.json").read_text())
+        (SERVER / "update.json").write_text(json.dumps({**manifest, "version": "1.50", "build": 50}))
+        installed = PROGRAM.read_bytes()
+
+        pelorin = self.launch(program=PROGRAM)
+        pelorin.find("Pelorin 1.50 is available")
+        pelorin.click("Download & Install")
+        pelorin.find("The download couldn't be verified and was deleted.")
+        self.assertEqual(PROGRAM.read_bytes(), installed)
+        self.assertEqual(os.listdir(BUNDLE.parent), ["Pelorin.app"])
+        self.assertEqual(list(CACHE.glob("**/*.tar.gz")), [])
+        self.assertFalse(DOWNLOADS.exists() and os.listdir(DOWNLOADS))
+        pelorin.click("OK")
+        pelorin.wait_until_gone("Update check failed")
 
     def test_the_shipped_program_does_not_trust_the_tests_key(self):
         (SERVER / "go").touch()
