@@ -1,6 +1,7 @@
 #include "domain/TLSInspector.h"
 
 #include "core/Fetch.h"
+#include "domain/CertificateText.h"
 #include "domain/X509.h"
 #include "platform/TlsHandshake.h"
 
@@ -23,7 +24,10 @@ Result resultOf(const TlsHandshake& handshake)
     Result result;
     if (!handshake.chain.isEmpty()) {
         const X509::Parsed leaf = X509::parse(handshake.chain.first());
-        result.certificate = {leaf.subjectCN ? leaf.subjectCN : handshake.subjectSummary, leaf.issuer, leaf.notAfter};
+        std::optional<QString> subject = leaf.subjectCN;
+        if (!subject && handshake.subjectSummary)
+            subject = X509::escapedText(*handshake.subjectSummary);
+        result.certificate = {subject, leaf.issuer, leaf.notAfter};
         if (handshake.protocolVersion)
             result.certificate->tlsProtocol = protocolText(*handshake.protocolVersion);
     }

@@ -1,5 +1,7 @@
 #include "domain/X509.h"
 
+#include "domain/CertificateText.h"
+
 #include <algorithm>
 
 namespace pelorin::X509 {
@@ -92,7 +94,7 @@ std::optional<QString> attribute(QByteArrayView identifier, QByteArrayView der, 
     for (const Node& part : children(der, name)) {
         const auto type = firstInside(der, firstInside(der, part));
         if (const auto value = following(der, type); value && content(der, *type) == identifier)
-            return QString::fromUtf8(content(der, *value));
+            return decodedText(value->tag, content(der, *value));
     }
     return std::nullopt;
 }

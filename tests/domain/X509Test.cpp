@@ -1,5 +1,7 @@
 #include "domain/X509.h"
 
+#include "domain/CertificateText.h"
+
 #include "support/Support.h"
 
 #include <QtEndian>
@@ -54,11 +56,17 @@ QByteArray element(char tag, const QByteArray& content)
     return tag + ('\x82' + QByteArray(reinterpret_cast<const char*>(&length), 2)) + content;
 }
 
-QByteArray name(const QList<std::pair<char, QByteArray>>& attributes)
+struct Attribute {
+    char type;
+    QByteArray value;
+    char stringTag = 0x0C;
+};
+
+QByteArray name(const QList<Attribute>& attributes)
 {
     QByteArray parts;
-    for (const auto& [type, value] : attributes)
-        parts += element(0x31, element(0x30, element(0x06, QByteArray("\x55\x04") + type) + element(0x0C, value)));
+    for (const auto& [type, value, stringTag] : attributes)
+        parts += element(0x31, element(0x30, element(0x06, QByteArray("\x55\x04") + type) + element(stringTag, value)));
     return element(0x30, parts);
 }
 
@@ -67,15 +75,65 @@ TEST(X509, FindsTheFieldsWithAndWithoutAVersion)
     const QByteArray blank = element(0x30, "");
     const QByteArray fields = blank + blank + name({{3, "Acme R1"}, {10, "Acme Trust"}, {10, "Later"}}) +
                               element(0x30, element(0x17, "200101000000Z") + element(0x18, "20510203040506Z")) +
-                              name({{10, "Shop"}, {3, "sh\xFFp.test"}});
+                              name({{10, "Shop"}, {3, QByteArray("\0s\0h\0\n\0p", 8), 0x1E}});
     const auto parse = [](const QByteArray& signedPart) {
         return X509::parse(element(0x30, element(0x30, signedPart)));
     };
-    const X509::Parsed expected{"Acme Trust (Acme R1)", "sh\uFFFDp.test", QDateTime({2051, 2, 3}, {4, 5, 6}, Qt::UTC)};
+    const X509::Parsed expected{"Acme Trust (Acme R1)", "sh\\np", QDateTime({2051, 2, 3}, {4, 5, 6}, Qt::UTC)};
 
     EXPECT_EQ(parse(fields + blank), expected);
     EXPECT_EQ(parse(element('\xA0', "") + fields + blank), expected);
     EXPECT_EQ(parse(element('\xA0', "") + fields), X509::Parsed{});
+}
+
+TEST(X509, ReadsTheNamesOfCertificatesMadeWithEachStringType)
+{
+    // The masks of OpenSSL's string types: BMPString, T61String and UTF8String.
+    for (const char* mask : {"MASK:0x800", "MASK:0x4", "utf8only"}) {
+        const QString der =
+            shell(QString("cd && printf '[req]\\ndistinguished_name=dn\\nstring_mask=%1\\n[dn]\\n' >types.cnf && "
+                          "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes "
+                          "-keyout types.key -config types.cnf -utf8 -subj '/O=Zürich Trust/CN=bmp.test' "
+                          "-outform DER 2>/dev/null | base64 -w0")
+                      .arg(mask));
+        const X509::Parsed parsed = X509::parse(QByteArray::fromBase64(der.toLatin1()));
+        EXPECT_EQ(parsed.subjectCN, "bmp.test") << mask;
+        EXPECT_EQ(parsed.issuer, "Zürich Trust (bmp.test)") << mask;
+    }
+}
+
+TEST(X509, DecodesEachStringTypeAndEscapesWhatWouldNotReadAsItIs)
+{
+    struct Case {
+        quint8 tag;
+        QByteArray content;
+        QString text;
+    };
+    const QList<Case> cases{
+        {0x1E, QByteArray::fromHex("0062006d0070"), "bmp"},
+        {0x1E, QByteArray::fromHex("005a00fc2603d83dde00"), "Zü☃😀"},
+        {0x1E,
+         QByteArray::fromHex("d8000061"
+                             "0062"
+                             "00"),
+         "\\xD8\\x00ab\\x00"},
+        {0x1C,
+         QByteArray::fromHex("000000e90001f600"
+                             "00110000"
+                             "0000"),
+         "é😀\\x00\\x11\\x00\\x00\\x00\\x00"},
+        {0x14, "Caf\xE9", "Café"},
+        {0x13, "Caf\xE9", "Caf\\xE9"},
+        {0x16, "a@b", "a@b"},
+        {0x0C, "Z\xC3\xBCrich", "Zürich"},
+        {0x0C, "sh\xFFp \xC0\xAF \xED\xA0\x80 \xE2\x82", "sh\\xFFp \\xC0\\xAF \\xED\\xA0\\x80 \\xE2\\x82"},
+        {0x0C, QByteArray("a\0b\nc\r\td\x1B\x7F", 10), "a\\0b\\nc\\r\\td\\x1B\\x7F"},
+        {0x0C, "back\\slash", "back\\\\slash"},
+        {0x0C, "\xC2\x85 \xE2\x80\xAEmoc.elgoog \xE2\x80\xA8", "\\u0085 \\u202Emoc.elgoog \\u2028"},
+    };
+    for (const auto& [tag, content, text] : cases)
+        EXPECT_EQ(X509::decodedText(tag, content), text) << content.toHex().toStdString();
+    EXPECT_EQ(X509::escapedText(QString("Old\nShop") + QChar(0)), QString("Old\\nShop\\0"));
 }
 
 TEST(X509, RefusesElementsThatReachBeyondTheBytes)

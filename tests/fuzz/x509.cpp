@@ -1,5 +1,6 @@
 // Compiled here, so that the fuzzer sees its branches.
 #include "domain/X509.cpp"
+#include "domain/CertificateText.cpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
