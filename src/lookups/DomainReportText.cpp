@@ -22,6 +22,16 @@ QString lines(const QStringList& values)
     return values.join('\n');
 }
 
+QList<InfoRow> certificateDetails(const DomainReportModel& report)
+{
+    return infoRows({
+        {"Issued to", report.certSubject},
+        {"Issuer", report.certIssuer},
+        {"Valid until", worded(report.certNotAfter, longDateText)},
+        {"Protocol", report.tlsProtocol},
+    });
+}
+
 } // namespace
 
 QList<InfoRow> registrationRows(const DomainReportModel& report)
@@ -38,13 +48,12 @@ QList<InfoRow> registrationRows(const DomainReportModel& report)
 
 QList<InfoRow> certificateRows(const DomainReportModel& report)
 {
-    const auto rows = infoRows({
-        {"Issued to", report.certSubject},
-        {"Issuer", report.certIssuer},
-        {"Valid until", worded(report.certNotAfter, longDateText)},
-        {"Protocol", report.tlsProtocol},
-    });
-    return orResult(rows, report.certError.value().value_or("No certificate"));
+    return orResult(certificateDetails(report), report.certError.value().value_or("No certificate"));
+}
+
+std::optional<QString> certificateWarning(const DomainReportModel& report)
+{
+    return certificateDetails(report).isEmpty() ? std::nullopt : report.certError.value();
 }
 
 QList<InfoRow> websiteRows(const DomainReportModel& report)

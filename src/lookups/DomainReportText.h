@@ -7,6 +7,8 @@ namespace pelorin {
 
 QList<InfoRow> registrationRows(const DomainReportModel&);
 QList<InfoRow> certificateRows(const DomainReportModel&);
+// Why the certificate that the rows describe is not to be trusted.
+std::optional<QString> certificateWarning(const DomainReportModel&);
 QList<InfoRow> websiteRows(const DomainReportModel&);
 QList<InfoRow> hostingRows(const DomainReportModel&);
 QList<InfoRow> dnsAndEmailRows(const DomainReportModel&);

@@ -42,7 +42,7 @@ TEST_F(DomainChecker, AHealthyDomainScores100WithEveryCardFilled)
                               "Sandbox Trust (Sandbox Authority)", "TLS 1.3", "HTTP 200", "sandbox/1.0", "Redirects",
                               "AS64500 Example Hosting", "ns1.example.com\nns2.example.com", "v=spf1 mx -all",
                               "Subdomains (4 live / 5)", "Not resolving", "Monitor"}));
-    EXPECT_FALSE(stage.shows("Result"));
+    EXPECT_FALSE(stage.shows("Result") || stage.shows("Warning"));
     EXPECT_EQ(page->model().certSubject.value(), "example.com");
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "example.com");
     EXPECT_EQ(stage.findChild<QAbstractItemView*>()->height(), 5 * 26 + 34);
@@ -68,6 +68,17 @@ TEST_F(DomainChecker, EachCardSaysWhatIsMissing)
                                             "Example Registrar, Inc.", "203.0.113.11"}));
     EXPECT_LT(withoutHttps.indexOf("No CAA record"), withoutHttps.indexOf("HTTP redirects to HTTPS"));
     EXPECT_FALSE(stage.shows("HSTS") || stage.shows("AAAA"));
+}
+
+TEST_F(DomainChecker, TheCertificateCardSaysWhyItsCertificateIsNotTrustedBesideItsDetails)
+{
+    for (const QString domain : {"wrong-host.test", "self-signed.test"}) {
+        const QStringList texts = reportOn(domain);
+        EXPECT_THAT(texts, IsSupersetOf({"Warning", "Certificate not trusted or handshake failed", "Issued to",
+                                         "No valid HTTPS certificate"}))
+            << domain.toStdString();
+        EXPECT_TRUE(stage.shows(page->model().certSubject.value().value_or("none"))) << domain.toStdString();
+    }
 }
 
 TEST_F(DomainChecker, EndsEvenWhenEveryServiceFails)

@@ -22,6 +22,11 @@ View invitation()
     };
 }
 
+View spinner()
+{
+    return Row{Spinner()}.padding(16);
+}
+
 View sideBySide(View first, View second)
 {
     return Row{first, second}.spacing(16).align(Align::fill);
@@ -56,7 +61,7 @@ View DomainView::report() const
         ScoreHeader(m_model),
         sideBySide(
             section({"Registration", "building.columns", Tint::indigo}, m_model.registrationDone, registrationRows),
-            section({"SSL Certificate", "lock.fill", Tint::green}, m_model.tlsDone, certificateRows)),
+            certificateCard()),
         sideBySide(section({"Website", "safari", Tint::blue}, m_model.webDone, websiteRows),
                    section({"Hosting", "server.rack", brandBlue}, m_model.hostingDone, hostingRows)),
         section({"DNS & Email", "envelope.badge.shield.half.filled", Tint::orange}, m_model.dnsDone, dnsAndEmailRows),
@@ -68,9 +73,32 @@ View DomainView::report() const
 View DomainView::section(const CardHeader& header, Value<bool> isDone,
                          QList<InfoRow> (*rows)(const DomainReportModel&)) const
 {
-    return Card(header,
-                {When{std::move(isDone), [this, rows] { return KVRows([this, rows] { return rows(m_model); }); },
-                      [] { return Row{Spinner()}.padding(16); }}});
+    return Card(header, {When{std::move(isDone),
+                              [this, rows] { return KVRows([this, rows] { return rows(m_model); }); }, spinner}});
+}
+
+View DomainView::certificateCard() const
+{
+    const auto isRejected = [this] { return m_model.certError.value().has_value(); };
+    const auto warning = [this] {
+        return Row{
+            Symbol{"exclamationmark.triangle.fill", 14, Tint::orange}.accessibilityLabel("Warning",
+                                                                                         QAccessible::Graphic),
+            Text{[this] { return certificateWarning(m_model).value_or(""); }, Font::body.medium(), Tint::orange}
+                .fillWidth(),
+        }
+            .spacing(8)
+            .padding(16, 6);
+    };
+    const auto details = [this, warning] {
+        return Column{When{[this] { return certificateWarning(m_model).has_value(); }, warning},
+                      KVRows([this] { return certificateRows(m_model); })}
+            .spacing(0);
+    };
+    return Card({.title = "SSL Certificate",
+                 .symbol = [isRejected] { return isRejected() ? "lock.trianglebadge.exclamationmark" : "lock.fill"; },
+                 .tint = [isRejected] { return isRejected() ? Tint::orange : Tint::green; }},
+                {When{m_model.tlsDone, details, spinner}});
 }
 
 } // namespace pelorin

@@ -15,6 +15,7 @@ public:
 private:
     void checkDomain();
     View report() const;
+    View certificateCard() const;
     View section(const CardHeader&, Value<bool> isDone, QList<InfoRow> (*rows)(const DomainReportModel&)) const;
 
     QProperty<QString> m_query;
