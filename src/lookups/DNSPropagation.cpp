@@ -61,7 +61,7 @@ QString Answer::text(const QString& type) const
 std::array<DNSPropagation::Resolver, DNSPropagation::resolverCount> DNSPropagation::resolvers()
 {
     return {{
-        {"This Mac", "Your network's DNS"},
+        {"This Computer", "Your network's DNS"},
         {"Cloudflare", "1.1.1.1", "https://" + host(Endpoint::dnsCloudflare) + "/dns-query"},
         {"Google", "8.8.8.8", "https://" + host(Endpoint::dnsGoogle) + "/resolve"},
         {"NextDNS", "45.90.28.0", "https://" + host(Endpoint::dnsNextDNS) + "/dns-query"},

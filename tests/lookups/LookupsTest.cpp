@@ -207,7 +207,8 @@ TEST_F(Propagation, FollowsTheFieldAndPointsOutTheResolverThatDiffers)
 
     stage.type(domainPrompt, "changing.test");
     ASSERT_TRUE(stage.waitForText("4 of 5 agree"));
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"203.0.113.20\n203.0.113.21", "198.51.100.77", "TTL 42s"}));
+    EXPECT_THAT(stage.texts(),
+                IsSupersetOf({"This Computer", "203.0.113.20\n203.0.113.21", "198.51.100.77", "TTL 42s"}));
     EXPECT_THAT(stage.texts(), Contains("Differs").Times(1));
     EXPECT_TRUE(showsNote());
 }
