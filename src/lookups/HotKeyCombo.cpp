@@ -12,14 +12,15 @@ namespace {
 struct ModifierKey {
     HotKeyCombo::Modifier stored;
     Qt::KeyboardModifier pressed;
-    const char* sign;
+    const char* name;
 };
 
+// In the order in which the desktop writes them.
 constexpr ModifierKey modifierKeys[] = {
-    {HotKeyCombo::control, Qt::ControlModifier, "⌃"},
-    {HotKeyCombo::option, Qt::AltModifier, "⌥"},
-    {HotKeyCombo::shift, Qt::ShiftModifier, "⇧"},
-    {HotKeyCombo::command, Qt::MetaModifier, "⌘"},
+    {HotKeyCombo::command, Qt::MetaModifier, "Super"},
+    {HotKeyCombo::control, Qt::ControlModifier, "Ctrl"},
+    {HotKeyCombo::option, Qt::AltModifier, "Alt"},
+    {HotKeyCombo::shift, Qt::ShiftModifier, "Shift"},
 };
 
 } // namespace
@@ -42,10 +43,12 @@ QByteArray HotKeyCombo::toJson() const
 
 QString HotKeyCombo::displayText() const
 {
-    QString text;
-    for (const ModifierKey& key : modifierKeys)
-        text += modifiers & key.stored ? key.sign : "";
-    return text + keyName(keyCode);
+    QStringList keys;
+    for (const ModifierKey& key : modifierKeys) {
+        if (modifiers & key.stored)
+            keys.append(key.name);
+    }
+    return (keys << keyName(keyCode)).join('+');
 }
 
 Qt::KeyboardModifiers HotKeyCombo::keyboardModifiers() const

@@ -6,11 +6,11 @@
 
 namespace pelorin {
 
-// A global shortcut as it is stored. ⌘ is Super, ⌥ is Alt and ⌃ is Ctrl.
+// A global shortcut as it is stored. The command bit stands for Super, option for Alt and control for Ctrl.
 struct HotKeyCombo {
     enum Modifier : quint32 { command = 0x100, shift = 0x200, option = 0x800, control = 0x1000 };
 
-    // ⌥⌘L unless told otherwise.
+    // Super+Alt+L unless told otherwise.
     quint32 keyCode = 37;
     quint32 modifiers = command | option;
 

@@ -71,9 +71,13 @@ TEST(Shell, MigratesOnlyAFullyHiddenNetworkItem)
 TEST(Shell, ReadsAndNamesStoredShortcuts)
 {
     EXPECT_EQ(HotKeyCombo().toJson(), R"({"keyCode":37,"modifiers":2304})");
-    EXPECT_EQ(HotKeyCombo().displayText(), "⌥⌘L");
-    EXPECT_EQ(HotKeyCombo(49, 0x1B00).displayText(), "⌃⌥⇧⌘Space");
-    EXPECT_EQ(HotKeyCombo(70000, 0x1000).displayText(), "⌃?");
+    const QList<std::pair<HotKeyCombo, QString>> texts{{{}, "Super+Alt+L"},
+                                                       {{49, 0x1B00}, "Super+Ctrl+Alt+Shift+Space"},
+                                                       {{36, 0x800}, "Alt+Return"},
+                                                       {{53, 0x1000}, "Ctrl+Esc"},
+                                                       {{70000, 0x1000}, "Ctrl+?"}};
+    for (const auto& [combo, text] : texts)
+        EXPECT_EQ(combo.displayText(), text);
     for (const char* stored : {"", R"({"keyCode":1})", R"({"keyCode":-1,"modifiers":256})"})
         EXPECT_FALSE(HotKeyCombo::fromJson(stored)) << stored;
 }

@@ -1,8 +1,11 @@
 #include "kit/Navigator.h"
+#include "lookups/QuickLookupHotKey.h"
+#include "lookups/views/HotKeyRecorder.h"
 #include "lookups/views/QuickLookupPanel.h"
 #include "lookups/views/QuickLookupView.h"
 #include "support/Stage.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -10,7 +13,15 @@
 namespace pelorin {
 namespace {
 
+using testing::IsSupersetOf;
+
 const QString prompt = "IP address or hostname";
+
+// The signs of another system's modifier keys.
+bool hasKeySigns(const QStringList& texts)
+{
+    return texts.join(' ').contains(QRegularExpression("[⌘⌥⌃⇧↩⎋]"));
+}
 
 TEST(QuickLookupPanel, FloatsCentredWithTheBottomOfItsFieldOverAQuarterDownAndComesBackEmpty)
 {
@@ -57,6 +68,33 @@ TEST(QuickLookupView, SendsTheNormalisedTextToTheChosenToolAndClosesOnlyThen)
         EXPECT_EQ(request ? std::optional(std::pair(request->tool, *request->query)) : std::nullopt, opened) << typed;
         EXPECT_EQ(isClosed, opened.has_value()) << typed;
     }
+}
+
+TEST(QuickLookupView, NamesItsKeysAsTheDesktopWritesThem)
+{
+    Stage stage(new QuickLookupView([] {}));
+    stage.type(prompt, "example.com");
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Ctrl+1", "Ctrl+6", "Return opens Domain Checker  ·",
+                                             "Ctrl+M Watch in Infra Monitor", "·  Esc to close"}));
+    stage.type(prompt, "203.0.113.10");
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Ctrl+4", "Return opens IP Checker  ·"}));
+    EXPECT_FALSE(stage.shows("Ctrl+5") || hasKeySigns(stage.texts())) << stage.texts().join(' ').toStdString();
+}
+
+TEST(HotKeyRecorder, ShowsTheStoredShortcutInWordsAndOffersAResetOnlyForAnother)
+{
+    const ScopedSetting stored("quickLookupHotKey", QJsonValue());
+    Stage stage(new HotKeyRecorder);
+    EXPECT_TRUE(stage.shows("Super+Alt+L") && !stage.shows("Reset"));
+    EXPECT_FALSE(hasKeySigns({button(&stage, "Super+Alt+L")->toolTip()}));
+
+    QuickLookupHotKey::shared().save({40, HotKeyCombo::control | HotKeyCombo::shift});
+    ASSERT_TRUE(stage.waitForText("Ctrl+Shift+K"));
+    EXPECT_FALSE(hasKeySigns(stage.texts()));
+    stage.click("Reset");
+    EXPECT_TRUE(stage.waitForText("Super+Alt+L"));
+    EXPECT_EQ(storedHotKeyCombo(), HotKeyCombo());
+    EXPECT_FALSE(stage.shows("Reset"));
 }
 
 } // namespace

@@ -64,7 +64,7 @@ class Tour(Scenario):
         pelorin.click("Quick Lookup…\t⌥⌘L")
         wait_for_focus("Quick Lookup")
         type_text("example.com")
-        pelorin.find("↩ Domain Checker  ·")
+        pelorin.find("Return opens Domain Checker  ·")
         keep_picture("quick-lookup", "Quick Lookup")
         key("Escape")
 

@@ -13,7 +13,7 @@ HotKeyRecorder::HotKeyRecorder() : Box(StackLayout::Kind::row)
 {
     const auto title = [this] { return m_isRecording ? "Press shortcut…" : storedHotKeyCombo().displayText(); };
     stack().append(Button{title, [this] { m_isRecording ? stopRecording() : startRecording(); }}
-                       .help("⌘ is Super, ⌥ is Alt and ⌃ is Ctrl")
+                       .help("Click, then press the new shortcut")
                        .widget());
     stack().append(Button{"Reset", [] { QuickLookupHotKey::shared().save({}); }, borderless}
                        .visible([] { return storedHotKeyCombo() != HotKeyCombo(); })

@@ -45,7 +45,7 @@ View QuickLookupView::suggestionButton(MacTool tool, int number)
 {
     const View button =
         Row{Symbol{symbol(tool), 14, tint(tool)}, Text{shortToolTitle(tool), Font::body.medium()}.lineLimit(1),
-            Text{QString("⌘%1").arg(number), Font::caption, Tint::secondary}.lineLimit(1)}
+            Text{QString("Ctrl+%1").arg(number), Font::caption, Tint::secondary}.lineLimit(1)}
             .spacing(5)
             .padding(10, 6)
             .background(Tint::quaternary, 8)
@@ -58,11 +58,14 @@ View QuickLookupView::hints()
 {
     const auto hint = [](Value<QString> text) { return Text{std::move(text), Font::caption, Tint::secondary}; };
     return Row{
-        hint([this] { return isIPAddress(normalizedText()) ? "↩ IP Checker  ·" : "↩ Domain Checker  ·"; }),
-        Button{
-            "⌘M Watch in Infra Monitor", [this] { watch(); }, {ButtonLook::Style::borderless, ButtonLook::Size::small}}
+        hint([this] {
+            return isIPAddress(normalizedText()) ? "Return opens IP Checker  ·" : "Return opens Domain Checker  ·";
+        }),
+        Button{"Ctrl+M Watch in Infra Monitor",
+               [this] { watch(); },
+               {ButtonLook::Style::borderless, ButtonLook::Size::small}}
             .shortcut(command(Qt::Key_M)),
-        hint("·  esc to close"),
+        hint("·  Esc to close"),
     }
         .spacing(4);
 }
