@@ -34,6 +34,8 @@ TEST(QuickLookupPanel, FloatsCentredWithTheBottomOfItsFieldOverAQuarterDownAndCo
     EXPECT_NEAR(panel.y() + QuickLookupView::barHeight - area.y(), 0.28 * area.height(), 1);
 
     QTest::keyClicks(field, "example.com");
+    // The six tools of a host name fit without shortening their names or keys.
+    EXPECT_LE(panel.findChild<QuickLookupView*>()->sizeHint().width(), panel.width());
     panel.toggle();
     EXPECT_FALSE(panel.isVisible());
     panel.show();

@@ -13,7 +13,8 @@ QuickLookupPanel::QuickLookupPanel() : RoundedWindow(Qt::Tool, 18), m_view(new Q
     setWindowTitle("Quick Lookup");
     setContent(m_view);
     addShortcut(this, cancelAction, [this] { hide(); });
-    fitToContent(700);
+    // Wide enough for the six tools of a host name, each with its key.
+    fitToContent(760);
 }
 
 QuickLookupPanel& QuickLookupPanel::shared()
