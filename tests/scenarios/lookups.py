@@ -3,7 +3,7 @@
 import unittest
 import urllib.request
 
-from desktop import Scenario, key, run, type_text
+from desktop import Scenario, key, run, type_text, wait_for_focus
 
 
 def search(text):
@@ -29,6 +29,18 @@ class Lookups(Scenario):
         app.click("example.com", "push button")
         app.find("100")
         app.find("Subdomains (4 live / 5)")
+
+    def test_a_certificate_that_is_not_trusted_and_the_keys_of_the_quick_lookup(self):
+        app = self.launch("-startTool", "domain", "-q", "wrong-host.test")
+        app.find("Certificate not trusted or handshake failed")
+        app.find("dns.google")
+
+        run("Pelorin", "--quick-lookup")
+        wait_for_focus("Quick Lookup")
+        type_text("example.com")
+        app.find("Ctrl+6")
+        app.find("Ctrl+M Watch in Infra Monitor", "push button")
+        self.assertEqual([text for text in app.texts() if set(text) & set("⌘⌥⌃⇧↩")], [])
 
     def test_every_page_says_that_it_is_offline_and_recovers(self):
         app = self.launch("-startTool", "ip")
