@@ -72,14 +72,21 @@ TEST(TlsHandshake, GivesUpOnSilence)
 
 TEST(TlsHandshake, SpeaksOutdatedProtocolsAndNamesASubjectWithoutACommonName)
 {
-    shell("cd && openssl req -x509 -newkey rsa:2048 -nodes -subj '/O=Old Shop' -out old.pem -keyout old.pem 2>&1");
+    // The organization's name has a line feed in it.
+    shell("cd && printf '[req]\\ndistinguished_name=dn\\nprompt=no\\n[dn]\\nO=Old\\\\nShop\\n' >old.cnf && "
+          "openssl req -x509 -newkey rsa:2048 -nodes -config old.cnf -out old.pem -keyout old.pem 2>&1");
     const Background server("openssl s_server -www -accept 4433 -tls1 -cipher DEFAULT@SECLEVEL=0 -cert ~/old.pem");
     ASSERT_TRUE(waitUntil([] { return !shell("ss -Hltn sport = 4433").isEmpty(); }));
 
     const TlsHandshake handshake = wait(tlsHandshake("localhost", 4433, 30));
     EXPECT_EQ(handshake.outcome, TlsHandshake::Outcome::untrusted);
     EXPECT_EQ(handshake.protocolVersion, 0x0301);
-    EXPECT_EQ(handshake.subjectSummary, "Old Shop");
+    EXPECT_EQ(handshake.subjectSummary, "Old\nShop");
+
+    const auto [certificate, failure] = wait(TLSInspector::inspect("localhost:4433"));
+    ASSERT_TRUE(certificate);
+    EXPECT_EQ(certificate->subject, "Old\\nShop");
+    EXPECT_EQ(certificate->tlsProtocol, "TLS");
 }
 
 } // namespace
