@@ -19,6 +19,21 @@ QString protocolText(int version)
     return version == 0x0304 ? "TLS 1.3" : version == 0x0303 ? "TLS 1.2" : "TLS";
 }
 
+QString untrustedText(TlsHandshake::Doubt doubt)
+{
+    using enum TlsHandshake::Doubt;
+    switch (doubt) {
+    case expired: return "Certificate not trusted: it has expired";
+    case notYetValid: return "Certificate not trusted: it is not valid yet";
+    case otherHost: return "Certificate not trusted: it is for another name";
+    case selfSigned: return "Certificate not trusted: it is self-signed";
+    case unknownIssuer: return "Certificate not trusted: its issuer is unknown";
+    case none:
+    case other: break;
+    }
+    return "Certificate not trusted or handshake failed";
+}
+
 Result resultOf(const TlsHandshake& handshake)
 {
     Result result;
@@ -34,7 +49,7 @@ Result resultOf(const TlsHandshake& handshake)
     if (handshake.outcome == Outcome::noAnswer && !result.certificate)
         result.failure = "No HTTPS on port 443";
     else if (handshake.outcome != Outcome::trusted)
-        result.failure = "Certificate not trusted or handshake failed";
+        result.failure = untrustedText(handshake.doubt);
     return result;
 }
 

@@ -43,6 +43,24 @@ bool expectHost(SSL* connection, const QString& host)
            SSL_set_tlsext_host_name(connection, name.constData());
 }
 
+TlsHandshake::Doubt doubtOf(long verification)
+{
+    using enum TlsHandshake::Doubt;
+    switch (verification) {
+    case X509_V_OK: return none;
+    case X509_V_ERR_CERT_HAS_EXPIRED: return expired;
+    case X509_V_ERR_CERT_NOT_YET_VALID: return notYetValid;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return otherHost;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN: return selfSigned;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE: return unknownIssuer;
+    default: return other;
+    }
+}
+
 Outcome negotiate(SSL* connection, const FileDescriptor& socket, double deadline)
 {
     while (true) {
@@ -116,6 +134,9 @@ TlsHandshake shakeHands(const QString& host, quint16 port, double deadline)
         return {Outcome::failed};
 
     TlsHandshake handshake{negotiate(connection.get(), socket, deadline)};
+    if (handshake.outcome == Outcome::untrusted)
+        handshake.doubt = SSL_get0_peer_certificate(connection.get()) ? doubtOf(SSL_get_verify_result(connection.get()))
+                                                                      : TlsHandshake::Doubt::other;
     const STACK_OF(X509)* chain = SSL_get_peer_cert_chain(connection.get());
     for (int index = 0; index < sk_X509_num(chain); ++index)
         handshake.chain.append(encoded(sk_X509_value(chain, index)));

@@ -21,7 +21,11 @@ struct TlsHandshake {
         trusted,
     };
 
+    // Why an untrusted certificate is not trusted, as far as the verification tells.
+    enum class Doubt { none, expired, notYetValid, otherHost, selfSigned, unknownIssuer, other };
+
     Outcome outcome = Outcome::noAnswer;
+    Doubt doubt = Doubt::none;
     // In DER, the leaf first.
     QByteArrayList chain;
     // As on the wire: 0x0304 is TLS 1.3.

@@ -7,6 +7,7 @@ namespace pelorin {
 namespace {
 
 const QString untrusted = "Certificate not trusted or handshake failed";
+const QString forAnotherName = "Certificate not trusted: it is for another name";
 
 TEST(TLSInspector, ReportsTheCertificateAtTheEndOfTheRedirects)
 {
@@ -19,13 +20,18 @@ TEST(TLSInspector, ReportsTheCertificateAtTheEndOfTheRedirects)
     EXPECT_EQ(certificate->notAfter, wait(tlsHandshake("elsewhere.test", 443, 30)).notAfter);
 }
 
-TEST(TLSInspector, KeepsTheDetailsOfACertificateThatItDoesNotTrust)
+TEST(TLSInspector, KeepsTheDetailsOfACertificateThatItDoesNotTrustAndSaysWhy)
 {
-    for (const char* host : {"self-signed.test", "wrong-host.test", "203.0.113.10"}) {
+    const QList<std::pair<QString, QString>> cases{
+        {"self-signed.test", "Certificate not trusted: it is self-signed"},
+        {"wrong-host.test", forAnotherName},
+        {"203.0.113.10", forAnotherName},
+    };
+    for (const auto& [host, reason] : cases) {
         const auto [certificate, failure] = wait(TLSInspector::inspect(host));
         ASSERT_TRUE(certificate) << host;
         EXPECT_GT(certificate->notAfter, QDateTime::currentDateTime());
-        EXPECT_EQ(failure, untrusted) << host;
+        EXPECT_EQ(failure, reason) << host;
     }
 }
 
@@ -48,7 +54,7 @@ TEST(TLSInspector, DoesNotTrustACertificateThatHasExpired)
     ASSERT_TRUE(certificate);
     EXPECT_EQ(certificate->subject, "localhost");
     EXPECT_EQ(certificate->notAfter, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(failure, untrusted);
+    EXPECT_EQ(failure, "Certificate not trusted: it has expired");
 }
 
 TEST(TLSInspector, SaysWhyThereIsNoCertificate)

@@ -72,10 +72,13 @@ TEST_F(DomainChecker, EachCardSaysWhatIsMissing)
 
 TEST_F(DomainChecker, TheCertificateCardSaysWhyItsCertificateIsNotTrustedBesideItsDetails)
 {
-    for (const QString domain : {"wrong-host.test", "self-signed.test"}) {
+    const QList<std::pair<QString, QString>> cases{
+        {"wrong-host.test", "Certificate not trusted: it is for another name"},
+        {"self-signed.test", "Certificate not trusted: it is self-signed"},
+    };
+    for (const auto& [domain, reason] : cases) {
         const QStringList texts = reportOn(domain);
-        EXPECT_THAT(texts, IsSupersetOf({"Warning", "Certificate not trusted or handshake failed", "Issued to",
-                                         "No valid HTTPS certificate"}))
+        EXPECT_THAT(texts, IsSupersetOf(QStringList{"Warning", reason, "Issued to", "No valid HTTPS certificate"}))
             << domain.toStdString();
         EXPECT_TRUE(stage.shows(page->model().certSubject.value().value_or("none"))) << domain.toStdString();
     }

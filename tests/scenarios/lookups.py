@@ -32,7 +32,7 @@ class Lookups(Scenario):
 
     def test_a_certificate_that_is_not_trusted_and_the_keys_of_the_quick_lookup(self):
         app = self.launch("-startTool", "domain", "-q", "wrong-host.test")
-        app.find("Certificate not trusted or handshake failed")
+        app.find("Certificate not trusted: it is for another name")
         app.find("dns.google")
 
         run("Pelorin", "--quick-lookup")
