@@ -62,6 +62,11 @@ QList<NetService> demoServices()
     };
 }
 
+QString demoPrimaryInterface()
+{
+    return *demoServices().first().bsdName;
+}
+
 WiFiDetails demoWiFi()
 {
     return {149, "5 GHz", "80 MHz", -92, "Wi-Fi 6 (802.11ax)", "WPA3 Personal", "SG", -51, 1201.0};

@@ -13,6 +13,8 @@ namespace pelorin {
 TrafficSample demoTrafficSample(qint64 step);
 InterfaceAddresses demoAddresses();
 QList<NetService> demoServices();
+// That of the sample Wi-Fi.
+QString demoPrimaryInterface();
 WiFiDetails demoWiFi();
 QList<ProcessTraffic> demoProcesses();
 QList<ConnRow> demoConnectionRows();

@@ -1,7 +1,6 @@
 #include "network-status/NetworkMonitor.h"
 
 #include "core/AppState.h"
-#include "core/SharedSuite.h"
 #include "network-status/NetworkDemo.h"
 #include "platform/Error.h"
 #include "platform/PowerState.h"
@@ -29,9 +28,13 @@ bool hasRoutableAddress(const InterfaceAddresses& addresses)
            std::ranges::any_of(addresses.ipv4, [](const QString& address) { return !address.startsWith("169.254."); });
 }
 
-bool isTunnel(const QString& interface)
+// Tunnels go by the names their drivers and tools give them, or by the kind of link the kernel says they are.
+bool isTunnel(const QString& interface, const QString& kind)
 {
-    return interface.startsWith("utun") || interface.startsWith("ipsec") || interface.startsWith("ppp");
+    static const QStringList names{"utun", "tun", "tap", "wg", "ppp", "ipsec"};
+    static const QStringList kinds{"tun", "wireguard", "ppp"};
+    return std::ranges::any_of(names, [&](const QString& name) { return interface.startsWith(name); }) ||
+           kinds.contains(kind);
 }
 
 } // namespace
@@ -45,6 +48,7 @@ NetworkSources NetworkSources::system()
         .configuration = NetworkConfiguration::read,
         .publicAddress = [](RunToken token) { return fetchIPDetails(std::nullopt, std::move(token)); },
         .reloadWidget = WidgetCenter::reloadAllTimelines,
+        .linkKind = pelorin::linkKind,
     };
 }
 
@@ -87,7 +91,7 @@ void NetworkMonitor::tick()
 
 void NetworkMonitor::sampleCounters()
 {
-    if (isDemoMode()) {
+    if (m_sources.isDemo) {
         for (qsizetype step = history->size(); step < historyCapacity; ++step)
             recordSample(demoTrafficSample(step));
         return recordSample(demoTrafficSample(m_tickCount + historyCapacity));
@@ -123,11 +127,13 @@ void NetworkMonitor::recordSample(TrafficSample sample)
 
 void NetworkMonitor::refreshTopology()
 {
-    primaryInterface = m_sources.primaryInterfaceName();
+    const std::optional<QString> actual = m_sources.primaryInterfaceName();
+    // The sample computer is on its Wi-Fi whenever this one is on a network.
+    primaryInterface = m_sources.isDemo && actual ? std::optional(demoPrimaryInterface()) : actual;
     m_addresses = m_sources.interfaceAddresses();
-    const QString primary = primaryInterface.value().value_or("");
+    const QString primary = actual.value_or("");
     const InterfaceAddresses own = withoutLinkLocalV6(m_addresses.value(primary));
-    const InterfaceAddresses shown = isDemoMode() ? demoAddresses() : own;
+    const InterfaceAddresses shown = m_sources.isDemo ? demoAddresses() : own;
     ipv4 = shown.ipv4;
     ipv6 = shown.ipv6;
 
@@ -160,30 +166,43 @@ void NetworkMonitor::publishServices()
     QList<NetService> list = networkServices(m_configuration);
     for (NetService& service : list)
         service.connected = service.bsdName && hasRoutableAddress(m_addresses.value(*service.bsdName));
-    const auto vpn = std::ranges::find(list, NetService::Kind::vpn, &NetService::kind);
-    if (vpn != list.end() && primary && isTunnel(*primary))
-        vpn->connected = true;
-    if (isDemoMode())
+    const bool isThroughTunnel = !m_sources.isDemo && primary && isTunnel(*primary, m_sources.linkKind(*primary));
+    if (isThroughTunnel) {
+        // The tunnel's own link where it is listed, else the VPN that has opened it.
+        auto vpn = std::ranges::find(list, primary, &NetService::bsdName);
+        if (vpn == list.end())
+            vpn = std::ranges::find(list, NetService::Kind::vpn, &NetService::kind);
+        if (vpn != list.end()) {
+            vpn->kind = NetService::Kind::vpn;
+            vpn->connected = true;
+        }
+    }
+    if (m_sources.isDemo)
         list = demoServices();
     services = list;
 
     if (!primary)
         return primaryService.setValue(std::nullopt);
     const auto found = std::ranges::find(list, primary, &NetService::bsdName);
-    primaryService =
-        found != list.end() ? *found : NetService{*primary, *primary, primary, NetService::Kind::other, true};
+    const NetService::Kind kind = isThroughTunnel ? NetService::Kind::vpn : NetService::Kind::other;
+    primaryService = found != list.end() ? *found : NetService{*primary, *primary, primary, kind, true};
 }
 
 void NetworkMonitor::publishWiFi()
 {
     std::optional<WiFiDetails> details;
     std::optional<QString> ssid;
-    for (const WiFiLink& link : m_configuration.wifi) {
-        if (link.interfaceName != primaryInterface.value())
-            continue;
-        details = isDemoMode() ? demoWiFi() : wifiDetails(link);
-        if (!isDemoMode() && !link.ssid.isEmpty())
-            ssid = link.ssid;
+    if (m_sources.isDemo) {
+        if (primaryInterface.value() == demoPrimaryInterface())
+            details = demoWiFi();
+    } else {
+        for (const WiFiLink& link : m_configuration.wifi) {
+            if (link.interfaceName != primaryInterface.value())
+                continue;
+            details = wifiDetails(link);
+            if (!link.ssid.isEmpty())
+                ssid = link.ssid;
+        }
     }
     wifiSSID = ssid;
     wifiRSSI = details ? details->rssi : std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/AdaptiveTimer.h"
 #include "core/IPDetails.h"
+#include "core/SharedSuite.h"
 #include "network-status/InterfaceCounters.h"
 #include "network-status/NetService.h"
 #include "network-status/TrafficSample.h"
@@ -19,6 +20,9 @@ struct NetworkSources {
     std::function<Task<NetworkConfiguration>()> configuration;
     std::function<Task<IPDetails>(RunToken)> publicAddress;
     std::function<void()> reloadWidget;
+    // "tun", "wireguard" and so on, as the kernel names the kind of a virtual link; empty for hardware.
+    std::function<QString(const QString& interface)> linkKind;
+    bool isDemo = isDemoMode();
 
     static NetworkSources system();
 };

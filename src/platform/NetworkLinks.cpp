@@ -41,6 +41,15 @@ QList<NetworkLink> networkLinks()
     return links;
 }
 
+QString linkKind(const QString& name)
+{
+    NetworkLink link;
+    const QByteArray wanted = attribute(IFLA_IFNAME, name.toUtf8() + '\0');
+    ask({NETLINK_ROUTE, RTM_GETLINK, Request::Scope::one, bytesOf(ifinfomsg{}) + wanted},
+        [&](QByteArrayView message) { link = parseLink(message); });
+    return link.name == name ? link.virtualKind : QString();
+}
+
 InterfaceAddressTable interfaceAddresses()
 {
     ifaddrs* list = nullptr;

@@ -21,6 +21,8 @@ struct NetworkLink {
 };
 
 QList<NetworkLink> networkLinks();
+// Empty for hardware, and for a link that is gone.
+QString linkKind(const QString& name);
 
 struct InterfaceAddresses {
     QStringList ipv4;

@@ -30,11 +30,22 @@ struct FakeNetwork {
     int lookups = 0;
     int widgetReloads = 0;
 
+    // Of the virtual links among them.
+    QHash<QString, QString> linkKinds;
+
     ManualClock clock;
-    NetworkMonitor monitor{clock,
-                           {[this] { return ++topologyReadings, primary; }, [this] { return addresses; },
-                            [this] { return counters; }, [this] { return answer(configuration); },
-                            [this](RunToken) { return ++lookups, answer(record); }, [this] { ++widgetReloads; }}};
+    NetworkSources sources()
+    {
+        return {[this] { return ++topologyReadings, primary; },
+                [this] { return addresses; },
+                [this] { return counters; },
+                [this] { return answer(configuration); },
+                [this](RunToken) { return ++lookups, answer(record); },
+                [this] { ++widgetReloads; },
+                [this](const QString& name) { return linkKinds.value(name); },
+                false};
+    }
+    NetworkMonitor monitor{clock, sources()};
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "FakeNetwork.h"
 #include "core/Fetch.h"
+#include "network-status/NetworkDemo.h"
 #include "platform/Files.h"
 #include "platform/Observer.h"
 #include "platform/PowerState.h"
@@ -121,7 +122,52 @@ TEST_F(FakeNetworkTest, ServicesAreConnectedByRoutableAddresses)
     primary = "ppp0";
     monitor.refreshTopology();
     EXPECT_EQ(serviceTexts(monitor).last(), "Office - up");
-    EXPECT_EQ(monitor.primaryService.value(), (NetService{"ppp0", "ppp0", "ppp0", NetService::Kind::other, true}));
+    EXPECT_EQ(monitor.primaryService.value(), (NetService{"ppp0", "ppp0", "ppp0", NetService::Kind::vpn, true}));
+}
+
+TEST_F(FakeNetworkTest, APrimaryTunnelIsTheVPN)
+{
+    configuration.services = {{"1", "Cable", "eth0"}, {"2", "Tap", "tap0", InterfaceType::ethernet}, {"3", "Office"}};
+    linkKinds = {{"tap0", "tun"}, {"corp", "tun"}, {"home", "wireguard"}, {"dsl", "ppp"}, {"br0", "bridge"}};
+    using enum NetService::Kind;
+    // The primary interface, the services that it brings up besides the cable, and the primary service's kind.
+    const std::tuple<QString, QString, NetService::Kind> cases[] = {
+        {"utun4", "Office", vpn}, {"tun0", "Office", vpn},   {"tap3", "Office", vpn}, {"wg0", "Office", vpn},
+        {"ppp0", "Office", vpn},  {"ipsec0", "Office", vpn}, {"corp", "Office", vpn}, {"home", "Office", vpn},
+        {"dsl", "Office", vpn},   {"tap0", "Tap", vpn},      {"eth1", "", other},     {"br0", "", other},
+    };
+    for (const auto& [name, up, kind] : cases) {
+        primary = name;
+        monitor.refreshTopology();
+        QStringList connected;
+        for (const NetService& service : monitor.services.value()) {
+            if (service.connected && service.name != "Cable")
+                connected.append(service.name);
+        }
+        EXPECT_EQ(connected.join(','), up) << name;
+        EXPECT_EQ(monitor.primaryService.value()->kind, kind) << name;
+    }
+}
+
+TEST_F(FakeNetworkTest, TheDemoIsOneComputerOnItsWiFi)
+{
+    configuration.services = {{"1", "Cable", "eth0"}};
+    configuration.wifi = {{.interfaceName = "eth0", .ssid = "Home"}};
+    NetworkSources demoSources = sources();
+    demoSources.isDemo = true;
+    NetworkMonitor demo(clock, demoSources);
+    demo.refreshTopology();
+    EXPECT_EQ(demo.primaryInterface.value(), "en0");
+    EXPECT_EQ(demo.primaryService.value(), demoServices().first());
+    EXPECT_EQ(demo.primaryService.value()->kind, NetService::Kind::wifi);
+    EXPECT_EQ(demo.wifi.value(), demoWiFi());
+    EXPECT_EQ(std::tuple(demo.wifiRSSI.value(), demo.wifiTxRate.value(), demo.wifiSSID.value()),
+              std::tuple(std::optional(-51), std::optional(1201.0), std::optional<QString>()));
+    EXPECT_THAT(demo.ipv4.value(), ElementsAre("192.168.1.24"));
+
+    primary.reset();
+    demo.refreshTopology();
+    EXPECT_FALSE(demo.primaryInterface.value() || demo.primaryService.value() || demo.wifi.value());
 }
 
 TEST(NetworkMonitor, FollowsTheLinkDownAndUp)
@@ -185,6 +231,45 @@ TEST(NetworkMonitor, ThePrimaryInterfaceIsTheOneThatTakesTheTraffic)
     shell("on client sh -c 'ip link delete side && ip route delete default'");
     EXPECT_THAT(NetworkPath::current().interfaces, ElementsAre("eth0"));
     shell("uplink up");
+}
+
+TEST(NetworkMonitor, ATunnelThatTakesTheTrafficIsTheVPN)
+{
+    // A tunnel is up while a program holds it. It needs no address: its packets take one of eth0.
+    const QString tunnel = "on client python3 -c \"import fcntl, os, signal, struct; "
+                           "fcntl.ioctl(os.open('/dev/net/tun', os.O_RDWR), 0x400454ca, struct.pack('16sH', b'corp7', "
+                           "0x1001)); print(flush=True); signal.pause()\"";
+    const QString pair = "ip netns add side7 && ip link add %1 type veth peer name peer7 netns side7 && "
+                         "ip -n side7 link set peer7 up";
+    using enum NetService::Kind;
+    // The link, what makes it, and the kind that it is taken for.
+    const std::tuple<QString, QString, NetService::Kind> cases[] = {
+        {"corp7", "", vpn},
+        {"wg7", pair.arg("wg7"), vpn},
+        {"cable7", pair.arg("cable7"), ethernet},
+    };
+    ManualClock clock;
+    NetworkMonitor monitor(clock, NetworkSources::system());
+    for (const auto& [name, make, kind] : cases) {
+        std::optional<Background> holder;
+        if (make.isEmpty()) {
+            holder.emplace(tunnel);
+            ASSERT_TRUE(holder->process.waitForReadyRead(30000));
+        } else {
+            shell("on client sh -c '" + make + "'");
+        }
+        shell("on client sh -c 'ip link set " + name + " up && ip route add 0.0.0.0/1 dev " + name + "'");
+        EXPECT_TRUE(waitUntil([&] {
+            monitor.refreshTopology();
+            const QList<NetService> services = monitor.services;
+            return monitor.primaryInterface.value() == name &&
+                   std::ranges::find(services, name, &NetService::bsdName) != services.end();
+        })) << name;
+        const NetService service = *monitor.primaryService.value();
+        EXPECT_EQ(service.kind, kind) << name;
+        EXPECT_EQ(service.connected, kind == vpn) << name;
+        shell("on client sh -c 'ip link delete " + name + " 2>/dev/null; ip netns delete side7 2>/dev/null; true'");
+    }
 }
 
 TEST(NetworkMonitor, NamesTheKernelsLinksWhereNetworkManagerIsAbsent)
