@@ -42,6 +42,14 @@ std::optional<ConnRow> parseConnection(const Fields& fields, qint32 pid)
     };
 }
 
+// A file may be named with any character but the slash. Its spaces are part of its name.
+QString printable(QString name)
+{
+    std::ranges::replace_if(
+        name, [](QChar character) { return !character.isPrint() && !character.isSurrogate(); }, ' ');
+    return name;
+}
+
 std::optional<ConnRow> parseProcess(const Fields& fields)
 {
     const auto label = parseProcessLabel(fields[0]);
@@ -54,7 +62,7 @@ std::optional<ConnRow> parseProcess(const Fields& fields)
         .pid = label->pid,
         .isProcess = true,
         .name = application ? application->name
-                : path      ? path->section('/', -1).simplified()
+                : path      ? printable(path->section('/', -1))
                             : label->name,
         .path = path,
         .bytesIn = parseByteCount(fields[3]).value_or(0),

@@ -81,11 +81,15 @@ QString ProcessRanking::fullName(const Process& process) const
         if (uncut.startsWith(bytes))
             bytes = uncut;
     }
-    // A process chooses its own name, and must not be able to add a line with it.
-    QString name = QString::fromUtf8(bytes).simplified();
-    std::ranges::replace_if(
-        name, [](QChar character) { return !character.isPrint() && !character.isSurrogate(); }, '?');
-    return name.isEmpty() ? "?" : name;
+    // A process chooses its own name, and must not be able to add a line with it. Its spaces are part of it.
+    QString name = QString::fromUtf8(bytes);
+    for (QChar& character : name) {
+        if (character.isSpace())
+            character = ' ';
+        else if (!character.isPrint() && !character.isSurrogate())
+            character = '?';
+    }
+    return name.trimmed().isEmpty() ? "?" : name;
 }
 
 } // namespace pelorin

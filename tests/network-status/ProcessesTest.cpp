@@ -177,6 +177,35 @@ TEST(Processes, ANameCannotBreakOrForgeARow)
     }
 }
 
+TEST(Processes, NamesKeepTheirInnerSpaces)
+{
+    const QString script = "import socket, sys\n"
+                           "open('/proc/self/comm', 'w').write(sys.argv[1])\n"
+                           "own = socket.socket(type=socket.SOCK_DGRAM); own.bind(('127.0.0.1', 0))\n"
+                           "print(flush=True); sys.stdin.read()";
+    const std::pair<QString, QString> names[] = {
+        {"Web Content", "Web Content"}, {"two  spaces", "two  spaces"}, {"tab\tand,comma", "tab and comma"}};
+    for (const auto& [name, shown] : names) {
+        QProcess process;
+        process.start("python3", {"-c", script, name});
+        ASSERT_TRUE(process.waitForReadyRead());
+        QList<OpenSocket> busy = *openSockets();
+        for (OpenSocket& socket : busy)
+            socket.bytesIn = 600;
+        EXPECT_EQ(rowOf(parseProcessLines(TrafficReport::processes({}, busy, 2)), process.processId()).name, shown);
+        process.kill();
+        process.waitForFinished();
+    }
+
+    // The connection table names a program by its file.
+    const QTemporaryDir folder;
+    const QString program = folder.filePath("Web  Content\n");
+    ASSERT_TRUE(QFile::copy("/usr/bin/bash", program));
+    Background client('\'' + program + "' -c 'exec 3<>/dev/udp/192.0.2.1/53; echo; read'");
+    ASSERT_TRUE(waitUntil([&] { return client.process.canReadLine(); }));
+    EXPECT_EQ(rowOf(wait(ConnectionMonitor::sample()), client.process.processId()).name, "Web  Content ");
+}
+
 TEST(Processes, ApplicationsAreKnownByTheirDesktopEntries)
 {
     const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/";
