@@ -46,7 +46,7 @@ QList<LanHost> parseARPTable(const QString& text)
 QString noteText(const LanHost& host, const QStringList& ownAddresses)
 {
     if (!ownAddresses.isEmpty() && host.ip == ownAddresses.first())
-        return "This Mac";
+        return "This computer";
     return host.ip.endsWith(".1") ? "Likely router" : "";
 }
 

@@ -30,7 +30,7 @@ TEST(LanHost, ListsOnlyDevicesInTheOrderOfTheirLastOctet)
 
 TEST(LanHost, OwnAddressComesBeforeTheGuessAtARouter)
 {
-    EXPECT_EQ(noteText({"10.0.0.1"}, {"10.0.0.1"}), "This Mac");
+    EXPECT_EQ(noteText({"10.0.0.1"}, {"10.0.0.1"}), "This computer");
     EXPECT_EQ(noteText({"10.0.0.1"}, {"10.0.0.5", "10.0.0.1"}), "Likely router");
     EXPECT_EQ(noteText({"10.0.0.11"}, {}), "");
 }
@@ -56,8 +56,10 @@ TEST(MacLanScanner, FindsHostsAtBothEndsOfTheSubnetWithoutAvahi)
 
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(scanner.subnet.value(), "192.168.77.0/24");
+    // The kernel has no neighbour entry for the client itself.
     EXPECT_THAT(scanner.hosts.value(), ElementsAre(LanHost{"192.168.77.1", "02:00:00:77:00:01", "eth0"},
                                                    LanHost{"192.168.77.2", "02:00:00:77:01:02", "eth0"},
+                                                   LanHost{"192.168.77.10", "02:00:00:77:00:10", "eth0"},
                                                    LanHost{"192.168.77.254", "02:00:00:77:01:fe", "eth0"}));
     EXPECT_TRUE(scanner.services.value().isEmpty());
 }

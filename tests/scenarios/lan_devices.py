@@ -28,12 +28,15 @@ class LanDevices(Scenario):
         plug(21)
         with Avahi("client"), Avahi(plug(20), announced):
             app = self.launch("-startTool", "lan")
-            for text in ["Devices on 192.168.77.0/24 (3)", "AirPlay · AirPlay audio", "Printer"]:
+            for text in ["Devices on 192.168.77.0/24 (4)", "AirPlay · AirPlay audio", "Printer"]:
                 app.find(text)
         shown = app.texts()
-        for ip, mac in [("1", "00:01"), ("20", "01:14"), ("21", "01:15")]:
-            self.assertEqual(shown[shown.index("192.168.77." + ip) + 1], "02:00:00:77:" + mac)
-        self.assertIn("Likely router", shown)
+        for ip, mac, note in [("1", "00:01", "Likely router"), ("10", "00:10", "This computer"), ("20", "01:14", ""),
+                              ("21", "01:15", "")]:
+            row = shown.index("192.168.77." + ip)
+            cells = ["02:00:00:77:" + mac, "eth0"] + ([note] if note else [])
+            self.assertEqual(shown[row + 1 : row + 1 + len(cells)], cells)
+        self.assertEqual(shown.count("This computer"), 1)
         self.assertLess(shown.index("Living Room"), shown.index("attic"))
 
         app.click("02:00:00:77:01:14")
