@@ -63,9 +63,10 @@ QString graphicsText(const QByteArray& profile)
     return names.join('\n');
 }
 
-Fact thermalText(std::optional<ThermalState> state)
+// The row is shown also where the state cannot be told.
+QString thermalText(std::optional<ThermalState> state)
 {
-    return state ? Fact(std::array{"Normal", "Fair", "Serious", "Critical"}[size_t(*state)]) : std::nullopt;
+    return state ? std::array{"Normal", "Fair", "Serious", "Critical"}[size_t(*state)] : "–";
 }
 
 QList<InfoRow> screenRows(const QList<ScreenFacts>& screens)
@@ -165,7 +166,7 @@ void MacInfoModel::publish(const Readings& read)
                         fileText(available) + " free of " + fileText(total)};
     }
 
-    title = read.model.value_or("This Mac");
+    title = read.model.value_or("This Computer");
     subtitle = joinPresent({read.chip, installedMemory, read.version}, " · ");
     battery = powerSourceInfo(read.battery);
 
@@ -179,7 +180,7 @@ void MacInfoModel::publish(const Readings& read)
         {"Version", read.version},
         {"Build", read.build},
         {"Uptime", read.uptime},
-        {"Computer name", m_sources.isDemo ? "MacBook Pro" : read.computerName},
+        {"Computer name", m_sources.isDemo ? "laptop" : read.computerName},
     });
     const QList<InfoRow> performanceRows = infoRows({
         {"CPU cores", read.cores},
@@ -191,7 +192,7 @@ void MacInfoModel::publish(const Readings& read)
 
     using Kind = MacInfoSection::Kind;
     QList<MacInfoSection> all{
-        {Kind::mac, "Mac", macRows},
+        {Kind::mac, "This Computer", macRows},
         {Kind::system, read.systemName, systemRows},
         {Kind::performance, "Performance", performanceRows},
         {Kind::storage, "Storage", storageRows},

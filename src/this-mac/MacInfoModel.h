@@ -28,7 +28,7 @@ struct ScreenFacts {
     double refreshRate = 0;
 };
 
-// The facts of the About This Mac page. One that cannot be read has no row.
+// The facts of the About This Computer page. One that cannot be read has no row.
 class MacInfoModel {
 public:
     struct Meter {

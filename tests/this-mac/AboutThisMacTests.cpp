@@ -55,9 +55,9 @@ TEST(MacInfo, DescribesALaptop)
     wait(model.refresh());
     EXPECT_EQ(model.subtitle.value(), "12th Gen Intel Core i7-1260P · 16 GB memory · Debian GNU/Linux 12 (bookworm)");
     EXPECT_THAT(describe(model), ElementsAreArray({
-                                     "Mac > Model: Lenovo ThinkPad X1 Carbon Gen 10",
-                                     "Mac > Identifier: 21CBCTO1WW",
-                                     "Mac > Chip: 12th Gen Intel Core i7-1260P",
+                                     "This Computer > Model: Lenovo ThinkPad X1 Carbon Gen 10",
+                                     "This Computer > Identifier: 21CBCTO1WW",
+                                     "This Computer > Chip: 12th Gen Intel Core i7-1260P",
                                      "Debian GNU/Linux > Version: Debian GNU/Linux 12 (bookworm)",
                                      "Debian GNU/Linux > Build: Linux 6.1.0-18-amd64",
                                      "Debian GNU/Linux > Uptime: 3d 4h 12m",
@@ -92,8 +92,9 @@ TEST(MacInfo, DropsWhatCannotBeRead)
                          {"sys/class/dmi/id/", "product_name=System Product Name|product_serial=Default string"}});
     MacInfoModel model({noScreens, root.path()});
     wait(model.refresh());
-    EXPECT_EQ(model.title.value(), "This Mac");
-    EXPECT_THAT(describe(model), ElementsAre("Linux > Version: Linux", "Performance > Low Power Mode: Off"));
+    EXPECT_EQ(model.title.value(), "This Computer");
+    EXPECT_THAT(describe(model), ElementsAre("Linux > Version: Linux", "Performance > Thermal state: –",
+                                             "Performance > Low Power Mode: Off"));
     EXPECT_EQ(model.battery.value(), std::nullopt);
 
     root.write({{"sys/class/dmi/id/", "board_vendor=ASUSTeK COMPUTER INC.|board_name=PRIME B550-PLUS"}});
@@ -106,8 +107,8 @@ TEST(MacInfo, KeepsNameAndSerialNumberOutOfADemo)
     const FakeRoot root(laptop + FakeRoot::Table{{"sys/class/dmi/id/", "product_serial=PF3ABCDE"}});
     MacInfoModel model({noScreens, root.path(), true});
     wait(model.refresh());
-    EXPECT_THAT(describe(model),
-                IsSupersetOf({"Mac > Serial number: C02DEMO00000", "Debian GNU/Linux > Computer name: MacBook Pro"}));
+    EXPECT_THAT(describe(model), IsSupersetOf({"This Computer > Serial number: C02DEMO00000",
+                                               "Debian GNU/Linux > Computer name: laptop"}));
 }
 
 TEST(AboutThisMac, ShowsThisMachine)

@@ -79,7 +79,7 @@ Tint batteryTint(const Meter& battery)
 
 AboutThisMacView::AboutThisMacView(const QString& root) : Page(MacTool::device), m_model({screens, root})
 {
-    pageRefresh = {"Refresh Mac Info", [this] { m_model.refresh(); }};
+    pageRefresh = {"Refresh Computer Info", [this] { m_model.refresh(); }};
     const auto facts = [this] {
         return Column{
             header(),
@@ -90,7 +90,7 @@ AboutThisMacView::AboutThisMacView(const QString& root) : Page(MacTool::device),
             .spacing(16);
     };
     setBody(ToolPage(standardPageWidth, {When{[this] { return m_model.sections.value().isEmpty(); },
-                                              [] { return PageProgress("Reading this Mac…"); }, facts}}));
+                                              [] { return PageProgress("Reading this computer…"); }, facts}}));
 }
 
 void AboutThisMacView::showEvent(QShowEvent*)
