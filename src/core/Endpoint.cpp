@@ -31,7 +31,6 @@ QString host(Endpoint endpoint)
     case mapTiles: return replaceable("mapTiles", "tile.openstreetmap.org");
     case geocoder: return replaceable("geocoder", "nominatim.openstreetmap.org");
     case mapLinks: return replaceable("mapLinks", "maps.apple.com");
-    case guides: return replaceable("guides", "wiki.debian.org");
     case website: return replaceable("website", PELORIN_WEBSITE_HOST);
     case updates: return PELORIN_UPDATE_HOST;
     }

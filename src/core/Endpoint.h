@@ -26,7 +26,6 @@ enum class Endpoint {
     mapTiles,
     geocoder,
     mapLinks,
-    guides,
     website,
     updates,
 };

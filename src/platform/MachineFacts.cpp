@@ -159,6 +159,11 @@ QString MachineFacts::systemNameAndVersion() const
     return unlessEmpty(releaseText("PRETTY_NAME")).value_or((systemName() + ' ' + releaseText("VERSION_ID")).trimmed());
 }
 
+QStringList MachineFacts::systemFamily() const
+{
+    return (releaseText("ID") + ' ' + releaseText("ID_LIKE")).toLower().split(' ', Qt::SkipEmptyParts);
+}
+
 std::optional<QString> MachineFacts::computerName() const
 {
     const QString chosen = assignedValue(m_root + "/etc/machine-info", "PRETTY_HOSTNAME");

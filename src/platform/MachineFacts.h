@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +32,8 @@ public:
     QString systemName() const;
     // "Debian GNU/Linux 12 (bookworm)"
     QString systemNameAndVersion() const;
+    // The system's identifier and those of the systems that it derives from: "linuxmint", "ubuntu", "debian".
+    QStringList systemFamily() const;
     std::optional<QString> computerName() const;
     std::optional<double> uptime() const;
     std::optional<Volume> startupVolume() const;

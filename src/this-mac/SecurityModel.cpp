@@ -1,6 +1,5 @@
 #include "this-mac/SecurityModel.h"
 
-#include "core/Endpoint.h"
 #include "platform/MachineFacts.h"
 #include "platform/Protections.h"
 #include "platform/WorkerPool.h"
@@ -60,19 +59,78 @@ QList<Check> runChecks(const QString& root, const QString& systemName, const Pro
     };
 }
 
-SecurityItem makeItem(const Check& check)
+struct Guide {
+    // In os-release's "ID".
+    const char* system;
+    const char* name;
+    const char* secureBoot;
+};
+
+// How to turn Secure Boot on, from the system itself or, failing that, from a system that it derives from.
+std::pair<QString, QUrl> secureBootGuide(const QStringList& family)
+{
+    static constexpr Guide guides[] = {
+        {"debian", "Debian", "https://wiki.debian.org/SecureBoot"},
+        {"ubuntu", "Ubuntu", "https://wiki.ubuntu.com/UEFI/SecureBoot"},
+        {"arch", "Arch Linux", "https://wiki.archlinux.org/title/Unified_Extensible_Firmware_Interface/Secure_Boot"},
+        {"opensuse", "openSUSE", "https://en.opensuse.org/openSUSE:UEFI"},
+        {"suse", "openSUSE", "https://en.opensuse.org/openSUSE:UEFI"},
+    };
+    for (const QString& system : family) {
+        const auto found = std::ranges::find_if(guides, [&](const Guide& guide) { return system == guide.system; });
+        if (found != std::end(guides))
+            return {found->name, QUrl(found->secureBoot)};
+    }
+    return {{}, QUrl("https://en.wikipedia.org/wiki/UEFI#Secure_Boot")};
+}
+
+SecurityItem makeItem(const Check& check, const QStringList& family)
 {
     const auto ok = securityState(check.report.output, check.onMarkers, check.offMarkers);
     const QString detail = !ok ? "Couldn't be determined" : *ok ? check.detailWhenOn : check.detailWhenOff;
     SecurityItem item{check.report.name, detail, ok, check.symbol};
-    if (check.settings && DesktopApplications::canOpen(*check.settings))
+    if (const auto program = check.settings ? DesktopApplications::find(*check.settings) : std::nullopt) {
         item.settingsURL = *check.settings;
-    else if (!check.settings && ok == false && DesktopApplications::canOpenURL())
-        item.settingsURL = QUrl("https://" + host(Endpoint::guides) + "/SecureBoot");
+        item.linkName = program->name;
+    } else if (!check.settings && ok == false && DesktopApplications::canOpenURL()) {
+        std::tie(item.linkName, item.settingsURL) = secureBootGuide(family);
+    }
     return item;
 }
 
+QString namesText(const QStringList& names)
+{
+    return names.size() < 2 ? names.join("") : names.first(names.size() - 1).join(", ") + " or " + names.last();
+}
+
 } // namespace
+
+QString linkHelp(const SecurityItem& item)
+{
+    if (!item.settingsURL)
+        return {};
+    if (std::holds_alternative<DesktopTarget>(*item.settingsURL))
+        return "Open in " + item.linkName;
+    return item.linkName.isEmpty() ? "Read a guide to turning this on"
+                                   : "Read " + item.linkName + "'s guide to turning this on";
+}
+
+QString footnoteText(const QString& systemName, const QList<SecurityItem>& items)
+{
+    QStringList programs;
+    bool hasGuide = false;
+    for (const SecurityItem& item : items) {
+        if (item.settingsURL && std::holds_alternative<QUrl>(*item.settingsURL))
+            hasGuide = true;
+        else if (item.settingsURL && !programs.contains(item.linkName))
+            programs.append(item.linkName);
+    }
+    const QString checks = "Read-only checks using " + systemName + "'s own tools.";
+    if (programs.isEmpty())
+        return hasGuide ? checks + " Click a protection to read how to turn it on." : checks;
+    return checks + " Click a protection to change it in " + namesText(programs) +
+           (hasGuide ? ", or to read how to turn it on." : ".");
+}
 
 std::optional<bool> securityState(const QString& output, const QStringList& onMarkers, const QStringList& offMarkers)
 {
@@ -82,7 +140,12 @@ std::optional<bool> securityState(const QString& output, const QStringList& onMa
     return std::ranges::any_of(offMarkers, isInOutput) ? std::optional(false) : std::nullopt;
 }
 
-SecurityModel::SecurityModel(QString root) : systemName(MachineFacts(root).systemName()), m_root(std::move(root)) {}
+SecurityModel::SecurityModel(QString root)
+    : systemName(MachineFacts(root).systemName()),
+      m_root(std::move(root)),
+      m_family(MachineFacts(m_root).systemFamily())
+{
+}
 
 Task<> SecurityModel::run()
 {
@@ -97,7 +160,8 @@ Task<> SecurityModel::run()
         co_return;
 
     QList<SecurityItem> results;
-    std::ranges::transform(checks, std::back_inserter(results), makeItem);
+    for (const Check& check : checks)
+        results.append(makeItem(check, m_family));
     items = results;
     isLoading = false;
 }

@@ -20,9 +20,16 @@ struct SecurityItem {
     std::optional<bool> ok;
     QString symbol;
     std::optional<Link> settingsURL;
+    // The settings program that the link opens, or the system whose guide it is; empty for a guide of no system.
+    QString linkName;
 
     bool operator==(const SecurityItem&) const = default;
 };
+
+// "Open in Settings", or "Read Debian's guide to turning this on".
+QString linkHelp(const SecurityItem&);
+// What the checks are, and what a click on a protection does where one does something.
+QString footnoteText(const QString& systemName, const QList<SecurityItem>&);
 
 // An output with markers of both kinds counts as on.
 std::optional<bool> securityState(const QString& output, const QStringList& onMarkers, const QStringList& offMarkers);
@@ -37,12 +44,14 @@ public:
     Task<> run();
     int passedCount() const;
 
+    // "Debian GNU/Linux"
     const QString systemName;
     QProperty<QList<SecurityItem>> items;
     QProperty<bool> isLoading;
 
 private:
     QString m_root;
+    QStringList m_family;
     Run m_run;
 };
 

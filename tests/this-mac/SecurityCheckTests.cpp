@@ -3,6 +3,8 @@
 #include "support/Stage.h"
 #include "this-mac/views/SecurityCheckView.h"
 
+#include <QTextDocument>
+
 using namespace pelorin;
 using namespace testing;
 
@@ -37,6 +39,13 @@ const QString profiles = "sys/kernel/security/apparmor/policy/profiles/";
 const Table ufwEnabled{{"etc/ufw/ufw.conf", "# Set to yes\nENABLED=yes\n"}};
 const Table protectedMachine = secureBoot(1) + appArmor + Table{{profiles, "man.1/mode=enforce"}} +
                                mountedRoot("254:1", "ext4 /dev/mapper/root") + ufwEnabled + apt("");
+
+QString toolTipOf(QWidget* widget)
+{
+    QTextDocument document;
+    document.setHtml(widget->toolTip());
+    return document.toPlainText();
+}
 
 QStringList outcomes(const Table& files)
 {
@@ -144,11 +153,17 @@ TEST(SecurityCheck, ClaimsNothingThatItCannotDetermine)
 TEST(SecurityCheck, LinksToWhatIsInstalledAndChecksAgainOnReturn)
 {
     const FakePrograms programs({"gufw", "xdg-open"});
-    const FakeRoot root(protectedMachine);
+    writeAtomically(qEnvironmentVariable("XDG_DATA_HOME") + "/applications/gufw.desktop",
+                    "[Desktop Entry]\nName=Firewall Configuration\nExec=gufw\n");
+    const FakeRoot root(protectedMachine + Table{{"etc/os-release", "ID=linuxmint\nID_LIKE=\"ubuntu debian\"\n"}});
     Stage stage(new SecurityCheckView(root.path()));
-    ASSERT_TRUE(stage.waitForText("This Mac is well protected"));
+    ASSERT_TRUE(stage.waitForText("This computer is well protected"));
     EXPECT_THROW(button(&stage, "Secure Boot, Protects Linux system files, On"), std::exception);
     EXPECT_THROW(button(&stage, "Disk encryption, Startup disk is encrypted, On"), std::exception);
+    EXPECT_TRUE(stage.shows("Read-only checks using Linux's own tools. Click a protection to change it in Firewall "
+                            "Configuration."));
+    EXPECT_EQ(toolTipOf(button(&stage, "Firewall, Blocks unwanted incoming connections, On")),
+              "Open in Firewall Configuration");
     stage.click("Firewall, Blocks unwanted incoming connections, On");
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("gufw"); }));
 
@@ -156,6 +171,47 @@ TEST(SecurityCheck, LinksToWhatIsInstalledAndChecksAgainOnReturn)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(stage.waitForText("4 of 5 protections on"));
     EXPECT_TRUE(stage.shows("Some protections are off"));
+    EXPECT_EQ(toolTipOf(button(&stage, "Secure Boot, Disabled. System files can be modified, Off")),
+              "Read Ubuntu's guide to turning this on");
     stage.click("Secure Boot, Disabled. System files can be modified, Off");
-    EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xdg-open", "https://wiki.debian.org/SecureBoot"); }));
+    EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xdg-open", "https://wiki.ubuntu.com/UEFI/SecureBoot"); }));
+}
+
+TEST(SecurityCheck, GuidesFollowTheSystemOrTheOneItDerivesFrom)
+{
+    const FakePrograms programs({"xdg-open"});
+    const std::tuple<QByteArray, QString, QString> cases[] = {
+        {"ID=debian", "Read Debian's guide to turning this on", "https://wiki.debian.org/SecureBoot"},
+        {"ID=\"opensuse-tumbleweed\"\nID_LIKE=\"opensuse suse\"", "Read openSUSE's guide to turning this on",
+         "https://en.opensuse.org/openSUSE:UEFI"},
+        {"ID=gentoo", "Read a guide to turning this on", "https://en.wikipedia.org/wiki/UEFI#Secure_Boot"},
+    };
+    for (const auto& [release, help, guide] : cases) {
+        const FakeRoot root(secureBoot(0) + Table{{"etc/os-release", release + '\n'}});
+        SecurityModel model(root.path());
+        wait(model.run());
+        const SecurityItem item = model.items.value().first();
+        EXPECT_EQ(linkHelp(item), help) << release.toStdString();
+        EXPECT_EQ(item.settingsURL, SecurityItem::Link(QUrl(guide))) << release.toStdString();
+    }
+}
+
+TEST(SecurityCheck, TheFootnoteSaysWhatAClickDoes)
+{
+    const SecurityItem plain{.title = "Plain"};
+    const SecurityItem guide{.settingsURL = QUrl("https://example.org/"), .linkName = "Debian"};
+    const auto opens = [](const QString& name) {
+        return SecurityItem{.settingsURL = DesktopTarget::securitySettings, .linkName = name};
+    };
+    const std::pair<QList<SecurityItem>, QString> cases[] = {
+        {{plain}, ""},
+        {{plain, guide}, " Click a protection to read how to turn it on."},
+        {{opens("Settings"), plain, opens("Settings")}, " Click a protection to change it in Settings."},
+        {{opens("Settings"), opens("Disks"), opens("Settings"), opens("Firewall Configuration"), guide},
+         " Click a protection to change it in Settings, Disks or Firewall Configuration, or to read how to turn it "
+         "on."},
+    };
+    for (const auto& [items, click] : cases)
+        EXPECT_EQ(footnoteText("Debian GNU/Linux", items),
+                  "Read-only checks using Debian GNU/Linux's own tools." + click);
 }

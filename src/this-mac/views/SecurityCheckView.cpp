@@ -11,14 +11,6 @@ namespace {
 
 using Link = SecurityItem::Link;
 
-QString helpText(const Link& link)
-{
-    if (std::holds_alternative<QUrl>(link))
-        return "Read Debian's guide to turning this on";
-    return link == Link(DesktopTarget::firewallSettings) ? "Open System Settings → Network → Firewall"
-                                                         : "Open in System Settings";
-}
-
 void open(const Link& link)
 {
     if (const auto* guide = std::get_if<QUrl>(&link))
@@ -56,7 +48,7 @@ View SecurityRow(const SecurityItem& item)
     const auto& hovering = static_cast<Pressable*>(row.widget())->isHovered;
     content.add(
         Symbol{"chevron.right", chevronSize, [&hovering] { return hovering ? Tint::secondary : Tint::tertiary; }});
-    return row.help(helpText(link));
+    return row.help(linkHelp(item));
 }
 
 } // namespace
@@ -71,8 +63,7 @@ SecurityCheckView::SecurityCheckView(const QString& root) : Page(MacTool::securi
     });
 
     const auto results = [this] {
-        const QString footnote = "Read-only checks using " + m_model.systemName +
-                                 "'s own tools. Click a protection to change it in System Settings.";
+        const auto footnote = [this] { return footnoteText(m_model.systemName, m_model.items); };
         return Column{summary(), protections(), Text{footnote, Font::caption, Tint::secondary}.padding(4, 0)}.spacing(
             16);
     };
@@ -95,7 +86,7 @@ View SecurityCheckView::summary() const
         Symbol{[=] { return allPassed() ? "checkmark.shield.fill" : "exclamationmark.shield.fill"; }, 44,
                [=] { return allPassed() ? Tint::green : Tint::orange; }},
         Column{
-            Text{[=] { return allPassed() ? "This Mac is well protected" : "Some protections are off"; },
+            Text{[=] { return allPassed() ? "This computer is well protected" : "Some protections are off"; },
                  Font::title2.bold()},
             Text{count, Font::body, Tint::secondary},
         }
