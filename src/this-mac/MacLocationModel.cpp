@@ -3,6 +3,7 @@
 #include "core/Endpoint.h"
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
+#include "platform/DesktopApplications.h"
 
 #include <QLocale>
 
@@ -12,6 +13,32 @@ namespace {
 
 constexpr double secondsForFix = 15;
 constexpr Location demoLocation{37.422, -122.0841};
+
+// Where the desktop lets the user switch location services on and allow a program; empty where it has no such place.
+QString locationSettingsName()
+{
+    const auto settings = DesktopApplications::find(DesktopTarget::locationSettings);
+    return settings ? settings->name : QString();
+}
+
+QString accessOffText()
+{
+    const QString settings = locationSettingsName();
+    if (settings.isEmpty())
+        return "Location access is off for Pelorin. GeoClue allows it only through the desktop's location agent, or "
+               "to the programs that /etc/geoclue/geoclue.conf allows.";
+    return "Location access is off for Pelorin. Turn on Location Services in " + settings + " and allow Pelorin there.";
+}
+
+QString timeOutText()
+{
+    const QString settings = locationSettingsName();
+    if (settings.isEmpty())
+        return "Couldn't get a location fix. Make sure Wi-Fi is on and GeoClue has a source of locations enabled in "
+               "/etc/geoclue/geoclue.conf.";
+    return "Couldn't get a location fix. Make sure Wi-Fi is on and Location Services are allowed for Pelorin in " +
+           settings + '.';
+}
 
 } // namespace
 
@@ -46,8 +73,7 @@ void MacLocationModel::startFix()
     m_clock.after(secondsForFix, currentAttempt.start(), [this] {
         endFix();
         if (!location.value())
-            error = "Couldn't get a location fix. Make sure Wi-Fi is on and Location Services are allowed for Pelorin "
-                    "in System Settings → Privacy & Security.";
+            error = timeOutText();
     });
 }
 
@@ -66,8 +92,9 @@ void MacLocationModel::didChangeAuthorization(AuthorizationStatus value)
         return startFix();
     }
     endFix();
-    error = "Location access is off for Pelorin. Turn it on in System Settings → Privacy & Security → Location "
-            "Services.";
+    error = value == AuthorizationStatus::restricted
+                ? "Location isn't available: GeoClue, the location service, isn't running on this computer."
+                : accessOffText();
 }
 
 Task<> MacLocationModel::didUpdateLocation(Location fix)
@@ -83,7 +110,8 @@ Task<> MacLocationModel::didUpdateLocation(Location fix)
 void MacLocationModel::didFail()
 {
     endFix();
-    error = "Couldn't get a location fix. Make sure Wi-Fi is on: Macs locate themselves using nearby networks.";
+    error =
+        "Couldn't get a location fix. Make sure Wi-Fi is on: GeoClue locates this computer by the networks around it.";
 }
 
 QList<InfoRow> locationRows(const Location& location, const std::optional<Placemark>& placemark)

@@ -1,4 +1,5 @@
 #include "platform/Bus.h"
+#include "support/FakePrograms.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 #include "this-mac/views/MyLocationView.h"
@@ -10,8 +11,9 @@ namespace pelorin {
 namespace {
 
 const QString berlin = "52.516275 13.377704 65.9";
-const QString accessOff =
-    "Location access is off for Pelorin. Turn it on in System Settings → Privacy & Security → Location Services.";
+const QString noService = "Location isn't available: GeoClue, the location service, isn't running on this computer.";
+const QString accessOff = "Location access is off for Pelorin. GeoClue allows it only through the desktop's location "
+                          "agent, or to the programs that /etc/geoclue/geoclue.conf allows.";
 
 class GeoClue {
 public:
@@ -53,7 +55,7 @@ protected:
 TEST_F(MyLocation, LocatesOnlyOnceTheUserHasAskedAndFromThenOnAtOnce)
 {
     GeoClue service(berlin);
-    EXPECT_TRUE(open().shows("Where is this Mac?"));
+    EXPECT_TRUE(open().shows("Where is this computer?"));
     page->pageRefresh->action();
     // Whatever was sent before this has arrived when it is answered.
     wait(BusObject{QDBusConnection::SystemBus, "org.freedesktop.GeoClue2", "/", "org.freedesktop.DBus.Peer"}.call(
@@ -76,12 +78,13 @@ TEST_F(MyLocation, LocatesOnlyOnceTheUserHasAskedAndFromThenOnAtOnce)
 TEST_F(MyLocation, SaysWhyThereIsNoLocationAndRecovers)
 {
     open().click("Show My Location");
-    ASSERT_TRUE(stage->waitForText(accessOff));
+    ASSERT_TRUE(stage->waitForText(noService));
     EXPECT_FALSE(stage->shows("Open Privacy Settings")) << "There is no service to set up";
 
     const std::pair<QString, QString> steps[] = {
         {"denied", "Open Privacy Settings"},
-        {"broken", "Couldn't get a location fix. Make sure Wi-Fi is on: Macs locate themselves using nearby networks."},
+        {"broken", "Couldn't get a location fix. Make sure Wi-Fi is on: GeoClue locates this computer by the networks "
+                   "around it."},
         {berlin, "1 Pariser Platz"},
     };
     for (const auto& [behaviour, text] : steps) {
@@ -92,7 +95,24 @@ TEST_F(MyLocation, SaysWhyThereIsNoLocationAndRecovers)
 
     const GeoClue service("denied");
     EXPECT_TRUE(open().waitForText(accessOff));
-    EXPECT_TRUE(open().shows("Where is this Mac?")) << "A withdrawn permission is forgotten";
+    EXPECT_TRUE(open().shows("Where is this computer?")) << "A withdrawn permission is forgotten";
+}
+
+TEST_F(MyLocation, SendsTheUserToTheDesktopsLocationSettings)
+{
+    const GeoClue service("denied");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    const QString entry = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/org.gnome.Settings.desktop";
+    writeAtomically(entry, "[Desktop Entry]\nName=Settings\nExec=gnome-control-center\n");
+    const FakePrograms programs({"gnome-control-center"});
+    open().click("Show My Location");
+    EXPECT_TRUE(stage->waitForText(
+        "Location access is off for Pelorin. Turn on Location Services in Settings and allow Pelorin there."));
+    stage->click("Open Privacy Settings");
+    EXPECT_TRUE(waitUntil([&] { return programs.hasRun("gnome-control-center", "location"); }));
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    QFile::remove(entry);
 }
 
 TEST_F(MyLocation, GivesUpFifteenSecondsAfterTheFirstRequest)
@@ -104,9 +124,8 @@ TEST_F(MyLocation, GivesUpFifteenSecondsAfterTheFirstRequest)
     page->pageRefresh->action();
     EXPECT_TRUE(stage->shows("Finding your location…"));
     clock.advance(1);
-    EXPECT_TRUE(
-        stage->waitForText("Couldn't get a location fix. Make sure Wi-Fi is on and Location Services are allowed "
-                           "for Pelorin in System Settings → Privacy & Security."));
+    EXPECT_TRUE(stage->waitForText("Couldn't get a location fix. Make sure Wi-Fi is on and GeoClue has a source of "
+                                   "locations enabled in /etc/geoclue/geoclue.conf."));
     EXPECT_TRUE(service.hears("ready CreateClient Start DeleteClient"));
 
     page->pageRefresh->action();

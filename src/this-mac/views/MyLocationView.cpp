@@ -62,7 +62,7 @@ View MyLocationView::located()
     const auto here = [this] { return *model.location.value(); };
     const MapLook look{.span = 1500,
                        .interaction = MapLook::Interaction::panAndZoomWithStepper,
-                       .marker = MapMarker{"This Mac", "laptopcomputer", Tint::orange}};
+                       .marker = MapMarker{"This Computer", "laptopcomputer", Tint::orange}};
     return Column{
         MapView([here] { return MapCoordinate{here().latitude, here().longitude}; }, look).height(300),
         Card({"Your Location", "mappin.and.ellipse", Tint::orange},
@@ -98,7 +98,7 @@ View MyLocationView::invitation()
 {
     return Centred({
         EmptyHint{.symbol = "location",
-                  .title = "Where is this Mac?",
+                  .title = "Where is this computer?",
                   .message = "Shows your coordinates and street address. Allowing "
                              "it also lets Pelorin show your Wi-Fi network name.",
                   .minHeight = 0},
