@@ -23,8 +23,9 @@ QList<ConnRow> sampleRows()
     const ConnRow listener{.id = "l", .name = "TCP", .local = "*:22", .state = "Listen"};
     const ConnRow peer{.id = "6", .name = "TCP", .remote = "[2001:db8::9]:50000", .state = "CloseWait"};
     return demoConnectionRows() +
-           QList<ConnRow>{{.id = "p22", .pid = 22, .isProcess = true, .name = "sshd", .children = {listener}},
-                          {.id = "p5", .pid = 5, .isProcess = true, .name = "git", .children = {peer}}};
+           QList<ConnRow>{
+               {.id = "p22", .pid = 22, .isProcess = true, .name = "sshd", .children = {listener}},
+               {.id = "p5", .pid = 5, .isProcess = true, .name = "git", .path = "/usr/bin/git", .children = {peer}}};
 }
 
 struct ConnectionsCard : testing::Test {
@@ -64,6 +65,7 @@ TEST(ConnectionMenu, FitsTheRow)
 {
     const std::pair<QString, QString> cases[] = {
         {"p22", "Copy Process Name"},
+        {"p5", "Show in File Manager,Copy Process Name"},
         {"l", "Copy Local Address"},
         {"901|1", "Copy Remote Address,Copy Host Name,,Look Up IP,Ping,Trace Route"},
         {"gone", ""},

@@ -12,9 +12,10 @@ WakeSheet::WakeSheet(QWidget* owner, Wake wake) : Sheet(owner), m_wake(std::move
         {},
         {
             FormRow("MAC address", TextField{"e.g. 3c:22:fb:12:34:56", m_mac}.focused()),
-            FormRow("Name", TextField{"Optional, e.g. Office iMac", m_name}),
+            FormRow("Name", TextField{"Optional, e.g. Office PC", m_name}),
         },
-        FormNote("The computer must allow it: on a Mac, turn on Wake for network access in Energy settings."));
+        FormNote("The computer must allow it: turn on Wake-on-LAN in its firmware settings and for its network card "
+                 "(on Linux: ethtool -s eth0 wol g)."));
     present(440, "Wake on LAN", form,
             {
                 Button{"Cancel", [this] { dismiss(); }},

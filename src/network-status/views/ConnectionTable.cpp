@@ -69,8 +69,9 @@ MenuItems menuOfProcess(const ConnRow& process)
 {
     MenuItems items;
     if (process.path) {
-        items.push_back({"Show in Finder", [path = *process.path] { DesktopApplications::showInFileManager(path); },
-                         "folder", DesktopApplications::canShowFiles()});
+        items.push_back({"Show in File Manager",
+                         [path = *process.path] { DesktopApplications::showInFileManager(path); }, "folder",
+                         DesktopApplications::canShowFiles()});
     }
     items.push_back(copyItem("Copy Process Name", process.name));
     return items;
