@@ -14,7 +14,7 @@ ConnRow demoConnection(int number, const QString& remote, const QString& host, d
         .local = "192.168.1.24:" + QString::number(52010 + number),
         .remote = remote,
         .remoteHost = host,
-        .interface = "en0",
+        .interface = "wlp2s0",
         .state = "Established",
         .bytesIn = bytesIn,
         .bytesOut = bytesOut,
@@ -54,10 +54,10 @@ QList<NetService> demoServices()
 {
     using enum NetService::Kind;
     return {
-        {"d1", "Wi-Fi", "en0", wifi, true},
-        {"d2", "USB 10/100/1000 LAN", "en5", ethernet},
-        {"d3", "Thunderbolt Bridge", "bridge0", bridge},
-        {"d4", "iPhone USB", "en7", iphone},
+        {"d1", "Wi-Fi", "wlp2s0", wifi, true},
+        {"d2", "USB 10/100/1000 LAN", "enp0s20f0u1", ethernet},
+        {"d3", "Thunderbolt Bridge", "thunderbolt0", bridge},
+        {"d4", "iPhone USB", "enp0s20f0u2", iphone},
         {"d5", "Office VPN", std::nullopt, vpn},
     };
 }

@@ -157,7 +157,7 @@ TEST_F(FakeNetworkTest, TheDemoIsOneComputerOnItsWiFi)
     demoSources.isDemo = true;
     NetworkMonitor demo(clock, demoSources);
     demo.refreshTopology();
-    EXPECT_EQ(demo.primaryInterface.value(), "en0");
+    EXPECT_EQ(demo.primaryInterface.value(), "wlp2s0");
     EXPECT_EQ(demo.primaryService.value(), demoServices().first());
     EXPECT_EQ(demo.primaryService.value()->kind, NetService::Kind::wifi);
     EXPECT_EQ(demo.wifi.value(), demoWiFi());
