@@ -1,5 +1,8 @@
 #include "app/AutomationActions.h"
 
+#include "app/ActionTitles.h"
+#include "app/CommandLine.h"
+
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
 #include "diagnostics/SpeedTestModel.h"
@@ -8,6 +11,7 @@
 #include "platform/Bundle.h"
 #include "platform/Files.h"
 #include "platform/MainThread.h"
+#include "platform/Notifications.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,6 +19,8 @@
 namespace pelorin {
 
 namespace {
+
+enum class Notifying { no, yes };
 
 Task<QString> getPublicIP(QVariant wantsDetails)
 {
@@ -89,36 +95,47 @@ Task<QString> savedMonitorStatus(QVariant)
 struct AutomationAction {
     using Perform = Task<QString> (*)(QVariant);
 
-    QString command;
-    // The switch that is its Boolean argument, if it has one.
-    QString option;
+    const ActionTitle& title;
     QString method;
     Perform perform;
     Perform performAlone = perform;
 };
 
 const AutomationAction actions[]{
-    {"public-ip", "--details", "GetPublicIP", getPublicIP},
-    {"speed-test", "", "RunSpeedTest", runSpeedTest},
-    {"monitor-status", "", "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
+    {actionTitles[0], "GetPublicIP", getPublicIP},
+    {actionTitles[1], "RunSpeedTest", runSpeedTest},
+    {actionTitles[2], "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
 };
 
-[[noreturn]] void finish(const QString& text, int status)
+[[noreturn]] void finish(bool isPrinted, int status)
 {
-    std::FILE* stream = status == 0 ? stdout : stderr;
-    const bool isPrinted = std::fprintf(stream, "%s\n", qUtf8Printable(text)) >= 0 && std::fflush(stream) == 0;
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();
     exitProcess(isPrinted ? status : 1);
 }
 
-Task<> performAndFinish(AutomationAction::Perform perform, QVariant argument)
+bool print(const QString& text, int status)
 {
+    std::FILE* stream = status == 0 ? stdout : stderr;
+    return std::fprintf(stream, "%s\n", qUtf8Printable(text)) >= 0 && std::fflush(stream) == 0;
+}
+
+Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying)
+{
+    QString text;
+    int status = 0;
     try {
-        finish(co_await perform(argument), 0);
+        const auto answer = ApplicationBus::callRunningCopy(action.method, values);
+        text = answer ? *answer : co_await action.performAlone(values.value(0));
     } catch (const Error& error) {
-        finish(error.errorDescription(), 1);
+        text = error.errorDescription();
+        status = 1;
     }
+    // Printed first: a script that reads the answer need not wait for the notification server.
+    const bool isPrinted = print(text, status);
+    if (notifying == Notifying::yes)
+        co_await NotificationCenter::shared().post({action.title.title, text}, {});
+    finish(isPrinted, status);
 }
 
 } // namespace
@@ -127,22 +144,23 @@ QList<ApplicationBus::Method> automationActions()
 {
     QList<ApplicationBus::Method> methods;
     for (const AutomationAction& action : actions)
-        methods.append({action.method, action.option.isEmpty() ? "" : "b", action.perform});
+        methods.append({action.method, *action.title.option ? "b" : "", action.perform});
     return methods;
 }
 
 void runAction(const QStringList& arguments)
 {
-    const auto* action = std::ranges::find(actions, arguments.value(0), &AutomationAction::command);
-    const auto isUnknownOption = [&](const QString& word) { return word.startsWith("--") && word != action->option; };
+    const auto* action = std::ranges::find(actions, arguments.value(0),
+                                           [](const AutomationAction& each) { return QString(each.title.command); });
+    const auto isUnknownOption = [&](const QString& word) {
+        return word.startsWith("--") && word != notifyOption && word != action->title.option;
+    };
     if (action == std::end(actions) || std::ranges::any_of(arguments, isUnknownOption))
-        throw Error("Usage: Pelorin action public-ip [--details] | speed-test | monitor-status");
+        throw Error(actionUsage());
 
-    const QVariantList values =
-        action->option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(action->option)};
-    if (const auto answer = ApplicationBus::callRunningCopy(action->method, values))
-        finish(*answer, 0);
-    performAndFinish(action->performAlone, values.value(0));
+    const QString option = action->title.option;
+    const QVariantList values = option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(option)};
+    performAndFinish(*action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no);
     exitProcess(QCoreApplication::exec());
 }
 

@@ -8,8 +8,8 @@ namespace pelorin {
 // The actions as the running copy offers them on the session bus.
 QList<ApplicationBus::Method> automationActions();
 
-// "Pelorin action …": performs it in the running copy, or else here. Prints the answer and ends the process.
-// Throws Error for arguments that name no action, and for a failure in the running copy.
+// "pelorin action …": performs it in the running copy, or else here. Prints the answer, or the error, shows it as a
+// notification when asked to, and ends the process. Throws Error for arguments that name no action.
 [[noreturn]] void runAction(const QStringList& arguments);
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/AutomationActions.h"
+#include "app/CommandLine.h"
 #include "kit/Theme.h"
 #include "platform/Bundle.h"
 #include "platform/Error.h"
@@ -14,20 +15,6 @@
 using namespace pelorin;
 
 namespace {
-
-constexpr char usage[] = R"(Usage: Pelorin [OPTIONS] [pelorin://TOOL?q=QUERY]
-       Pelorin action public-ip [--details] | speed-test | monitor-status
-
-A network and system utility for the menu bar. A second launch is handed to the running copy.
-
-  -demo                     show sample data
-  -startTool TOOL -q QUERY  open a tool, with a query
-  -KEY VALUE                use this value for a setting during this run
-  --quick-lookup            show or hide the quick-lookup panel
-  --help, --version
-
-Tools: overview monitor network lan speed ip domain whois dns ping trace ports subnet socket device location security
-)";
 
 [[noreturn]] void runApplication(int& argc, char** argv)
 {
@@ -64,7 +51,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("Pelorin");
     const QByteArrayView first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h")
-        return std::fputs(usage, stdout) < 0;
+        return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
     if (first == "--version")
         return std::printf("Pelorin %s\n", qPrintable(versionText())) < 0;
     try {

@@ -18,7 +18,8 @@ QString ownFolderIn(QStandardPaths::StandardLocation location)
 }
 
 // Read before main(): the link changes when an update moves the program aside.
-const QString programFolder = QFileInfo(QFile::symLinkTarget("/proc/self/exe")).path();
+const QFileInfo program(QFile::symLinkTarget("/proc/self/exe"));
+const QString programFolder = program.path();
 
 const std::optional<QJsonObject>& information()
 {
@@ -39,9 +40,12 @@ std::optional<QString> path()
     return information() ? std::optional(QFileInfo(programFolder).path()) : std::nullopt;
 }
 
-QString programPath(const QString& name)
+QString programPath(Program wanted)
 {
-    return programFolder + '/' + name;
+    const bool isInstalled = program.fileName().startsWith("pelorin");
+    const bool isMain = wanted == Program::main;
+    return programFolder + '/' +
+           (isInstalled ? (isMain ? "pelorin" : "pelorin-widget") : (isMain ? "Pelorin" : "PelorinWidget"));
 }
 
 QString shortVersion()

@@ -12,8 +12,10 @@ inline constexpr char folderName[] = "Pelorin.app";
 
 // The Pelorin.app that holds the program; absent for one in a build folder or from a system package.
 std::optional<QString> path();
-// Pelorin or PelorinWidget, beside the running program.
-QString programPath(const QString& name);
+enum class Program { main, widget };
+// Beside the running program: Pelorin or PelorinWidget in a build or Pelorin.app folder, pelorin or pelorin-widget
+// where a package installed them.
+QString programPath(Program);
 
 // Empty when the bundle does not tell.
 QString shortVersion();

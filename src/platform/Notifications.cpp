@@ -49,11 +49,12 @@ Task<> NotificationCenter::post(Notification notification, std::function<void()>
     constexpr int standardLifetime = -1;
     const QString application = Bundle::identifier;
     const QVariantMap hints{{"desktop-entry", application}, {"sound-name", "message-new-instant"}};
-    const QVariantList arguments{
-        "Pelorin", replacesNone,    application, notification.title, notification.body, QStringList{"default", "Open"},
-        hints,     standardLifetime};
+    // A notification that nothing answers to offers nothing to click.
+    const QStringList actions = onClick ? QStringList{"default", "Open"} : QStringList();
+    const QVariantList arguments{"Pelorin",         replacesNone, application, notification.title,
+                                 notification.body, actions,      hints,       standardLifetime};
     const QDBusMessage reply = co_await server.call("Notify", arguments, patience);
-    if (isReply(reply))
+    if (isReply(reply) && onClick)
         m_clickActions.insert(reply.arguments().value(0).toUInt(), std::move(onClick));
 }
 

@@ -24,7 +24,7 @@ public:
     static NotificationCenter& shared();
 
     static Task<NotificationStatus> status();
-    // Never replaces an earlier one. Dropped when there is no server.
+    // Never replaces an earlier one. Dropped when there is no server. Without onClick, it offers nothing to click.
     Task<> post(Notification, std::function<void()> onClick);
 
 private:

@@ -33,7 +33,8 @@ WidgetRenderingMode renderingMode()
 
 void openApplication()
 {
-    QProcess::startDetached(Bundle::programPath("Pelorin"), {ConnectionWidget::widgetURL}, QDir::rootPath());
+    QProcess::startDetached(Bundle::programPath(Bundle::Program::main), {ConnectionWidget::widgetURL},
+                            QDir::rootPath());
 }
 
 View content(const std::pair<std::optional<ConnectionEntry>, WidgetFamily>& shown)

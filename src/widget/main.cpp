@@ -1,7 +1,9 @@
 #include "core/SharedSuite.h"
 #include "kit/Theme.h"
+#include "platform/Bundle.h"
 #include "platform/MainThread.h"
 #include "platform/Termination.h"
+#include "widget/CommandLine.h"
 #include "widget/WidgetHost.h"
 
 #include <QApplication>
@@ -14,6 +16,12 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName("PelorinWidget");
+    const QByteArrayView first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "-h")
+        return std::fputs(qUtf8Printable(helpText(widgetManual())), stdout) < 0;
+    if (first == "--version")
+        return std::printf("Pelorin Widget %s (%s)\n", qPrintable(Bundle::shortVersion()),
+                           qPrintable(Bundle::buildNumber())) < 0;
     preferX11();
     const QApplication application(argc, argv);
     Theme::install();

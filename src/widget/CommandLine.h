@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/Manual.h"
+
+namespace pelorin {
+
+// What "pelorin-widget --help" prints and what its manual page says.
+const Manual& widgetManual();
+
+} // namespace pelorin
