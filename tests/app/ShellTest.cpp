@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "app/DeepLink.h"
 #include "lookups/HotKeyCombo.h"
 #include "support/Stage.h"
@@ -25,6 +26,21 @@ TEST(Shell, ReadsLinks)
     };
     for (const auto& [link, expected] : cases)
         EXPECT_EQ(describe(link), expected) << link;
+}
+
+// The manual page is written at build time from a table that cannot read the catalogue.
+TEST(Shell, HelpNamesEveryToolThatALinkOpens)
+{
+    const auto& sections = pelorinManual().sections;
+    const auto tools = std::ranges::find(sections, "Tools", &Manual::Section::title);
+    ASSERT_NE(tools, sections.end());
+    QStringList named = tools->text.section(": ", 1).split(' ');
+    QStringList known;
+    for (const MacTool tool : allTools())
+        known.append(rawValue(tool));
+    named.sort();
+    known.sort();
+    EXPECT_EQ(named, known);
 }
 
 TEST(Shell, PlacesTheMainWindow)

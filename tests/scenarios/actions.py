@@ -1,8 +1,10 @@
 """The automation actions, on their own and in the running copy."""
 
+import configparser
 import json
 import os
 import plistlib
+import shlex
 import signal
 import subprocess
 import unittest
@@ -29,7 +31,48 @@ def save_monitors_as_down(**paused):
     (DATA / "monitor-status.plist").write_bytes(plistlib.dumps(states, fmt=plistlib.FMT_BINARY))
 
 
+def desktop_actions():
+    """The name and command of each action that the desktop entry offers in the launcher's menu."""
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(os.path.join(os.environ["PELORIN_SOURCE"], "packaging", "org.pelorin.Pelorin.desktop"))
+    return [(entry[f"Desktop Action {name}"]["Name"], shlex.split(entry[f"Desktop Action {name}"]["Exec"]))
+            for name in entry["Desktop Entry"]["Actions"].strip(";").split(";")]
+
+
 class Actions(Scenario):
+    def notifications(self):
+        """Title and text of each notification shown so far."""
+        run("dunstctl", "close-all")
+        shown = json.loads(run("dunstctl", "history"))["data"][0]
+        return sorted((each["summary"]["data"], each["body"]["data"]) for each in shown)
+
+    def test_the_launchers_menu_runs_each_action_and_shows_its_answer(self):
+        dunst = subprocess.Popen(["dunst"], stderr=subprocess.DEVNULL)
+        self.addCleanup(dunst.wait)
+        self.addCleanup(dunst.terminate)
+        wait_for(lambda: "true" in run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                       "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"),
+                 "dunst")
+        save_monitors_as_down(Router=False, Printer=True)
+        actions = {name: command for name, command in desktop_actions() if "action" in command}
+        self.assertEqual(list(actions), ["Get Public IP", "Run Speed Test", "Check Monitor Status"])
+        help_text = run("pelorin", "--help")
+        for name, command in actions.items():
+            self.assertEqual(command[:2] + command[3:], ["pelorin", "action", "--notify"])
+            self.assertRegex(help_text, rf"\n  {command[2]} +{name}\n")
+
+        # The answer reaches the script as before, and the notification shows it, or the error, as plain text.
+        answers = [subprocess.run([*command, *extra], capture_output=True, text=True, env=NO_DISPLAY)
+                   for command, extra in [(actions["Get Public IP"], []), (actions["Check Monitor Status"], []),
+                                          (actions["Get Public IP"], ["-endpoint.geolocation", "nowhere.test"])]]
+        self.assertEqual([(each.returncode, each.stdout) for each in answers[:2]],
+                         [(0, "198.51.100.1\n"), (0, "1 of 2 down: Router\n")])
+        self.assertEqual((answers[2].returncode, answers[2].stdout, answers[2].stderr.count("\n")), (1, "", 1))
+        self.assertEqual(self.notifications(), sorted([
+            ("Get Public IP", "198.51.100.1"), ("Check Monitor Status", "1 of 2 down: Router"),
+            ("Get Public IP", answers[2].stderr.strip())]))
+
     def test_public_ip(self):
         self.assertEqual(action("public-ip"), (0, "198.51.100.1\n", ""))
         self.assertIn("\nProvider: Sandbox Telecom\n", action("public-ip", "--details")[1])

@@ -1,6 +1,11 @@
 """The desktop widget, beside Pelorin."""
 
 import json
+import os
+import pathlib
+import shutil
+import signal
+import tempfile
 import unittest
 
 from desktop import *
@@ -57,6 +62,22 @@ class Widget(Scenario):
             "190", "60")
         widget.click("198.51.100.77")
         pelorin.wait_for_window("Overview")
+
+    def test_opens_the_overview_of_the_pelorin_installed_beside_it(self):
+        # As a package installs them: the commands in lower case, in a folder of their own.
+        folder = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory())) / "bin"
+        folder.mkdir()
+        for built, installed in [("Pelorin", "pelorin"), ("PelorinWidget", "pelorin-widget")]:
+            shutil.copy(shutil.which(built), folder / installed)
+        widget = self.launch(program=str(folder / "pelorin-widget"))
+        widget.find("198.51.100.1")
+        widget.click("198.51.100.1")
+        wait_for(lambda: "Overview" in run("wmctrl", "-l"), "the Overview")
+        opened = [row.split(None, 4) for row in run("wmctrl", "-lp").splitlines() if row.endswith(" Overview")]
+        pid = int(opened[0][2])
+        self.assertEqual(os.readlink(f"/proc/{pid}/exe"), str(folder / "pelorin"))
+        os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: "Overview" not in run("wmctrl", "-l"), "Pelorin to quit")
 
 
 if __name__ == "__main__":

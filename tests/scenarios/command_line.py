@@ -1,0 +1,63 @@
+"""What "--help" prints and what the manual pages say, which the package installs."""
+
+import gzip
+import os
+import pathlib
+import re
+import subprocess
+import unittest
+
+PAGES = pathlib.Path(os.environ["PELORIN_BUILD"]) / "packaging"
+
+
+def help_sections(program):
+    """The usage lines, then each section's title with its paragraph and its terms and texts."""
+    text = subprocess.run([program, "--help"], capture_output=True, text=True, check=True).stdout
+    usage, _, rest = text.partition("\n\n")
+    sections = [["usage", re.sub(r"^(Usage: | {7})", "", usage, flags=re.M).splitlines()]]
+    for line in rest.partition("\n\n")[2].splitlines():
+        if title := re.fullmatch(r"(\S.*):", line):
+            sections.append([title[1].lower(), []])
+        elif entry := re.fullmatch(r"  (\S.*?)(?: {2,}(.*))?", line):
+            sections[-1][1].append(list(entry.groups()))
+        elif line.startswith(" " * 28):
+            sections[-1][1][-1][1] = line.strip()
+        elif line:
+            sections[-1][1].append(line)
+    return sections
+
+
+def page_sections(program):
+    """The same, read from the manual page."""
+    page = gzip.decompress((PAGES / f"{program}.1.gz").read_bytes()).decode()
+    plain = lambda text: re.sub(r"\\f[BIR]", "", text).replace("\\-", "-").replace("\\e", "\\").replace("\\&", "")
+    sections = []
+    lines = iter(page.splitlines())
+    for line in lines:
+        if line.startswith(".SH "):
+            title = plain(line[4:]).lower()
+            sections.append(["usage" if title == "synopsis" else title, []])
+        elif line == ".TP":
+            sections[-1][1].append([plain(next(lines)), plain(next(lines))])
+        elif sections and not line.startswith("."):
+            sections[-1][1].append(plain(line))
+    return [section for section in sections if section[0] not in ("name", "description")]
+
+
+class CommandLine(unittest.TestCase):
+    def test_the_manual_pages_say_what_help_prints(self):
+        for program in ("pelorin", "pelorin-widget"):
+            with self.subTest(program):
+                self.maxDiff = None
+                self.assertEqual(page_sections(program), help_sections(program))
+
+    def test_man_reads_the_pages_without_a_warning(self):
+        for program in ("pelorin", "pelorin-widget"):
+            with self.subTest(program):
+                shown = subprocess.run(["man", "--warnings", "-l", PAGES / f"{program}.1.gz"], capture_output=True,
+                                       text=True, env=dict(os.environ, MANWIDTH="80"))
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                self.assertIn(f"{program} - ", shown.stdout)
+
+
+unittest.main()
