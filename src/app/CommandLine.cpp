@@ -30,7 +30,7 @@ Manual makeManual()
         if (*action.option)
             actions.append(Manual::Entry{action.option, action.optionTitle});
     }
-    actions.append(Manual::Entry{notifyOption, "Also show the answer, or the error, as a notification"});
+    actions.append(Manual::Entry{notifyOption, "also show the answer, or the error, as a notification"});
 
     manual.sections = {
         {"Options",

@@ -8,6 +8,26 @@ namespace {
 
 constexpr qsizetype termColumn = 2;
 constexpr qsizetype textColumn = 28;
+constexpr qsizetype lineWidth = 80;
+
+// Broken between words into lines of the width, each after the indent but the first, which starts at the indent.
+QString wrapped(const QString& text, qsizetype indent)
+{
+    QString result;
+    qsizetype column = indent;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        if (column > indent && column + 1 + word.size() > lineWidth) {
+            result += '\n' + QString(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            result += ' ';
+            ++column;
+        }
+        result += word;
+        column += word.size();
+    }
+    return result;
+}
 
 // Text as roff shows it literally: a backslash would start an escape, a leading full stop or apostrophe a request,
 // and a plain hyphen may be set as a dash or broken at.
@@ -49,15 +69,15 @@ QString helpText(const Manual& manual)
     QString text;
     for (qsizetype index = 0; index < manual.synopsis.size(); ++index)
         text += QString(index == 0 ? "Usage: " : "       ") + manual.name + ' ' + manual.synopsis[index] + '\n';
-    text += '\n' + manual.description + '\n';
+    text += '\n' + wrapped(manual.description, 0) + '\n';
     for (const Manual::Section& section : manual.sections) {
         text += '\n' + section.title + ":\n";
         if (!section.text.isEmpty())
-            text += section.text + '\n';
+            text += wrapped(section.text, 0) + '\n';
         for (const Manual::Entry& entry : section.entries) {
             const QString term = QString(termColumn, ' ') + entry.term;
             text += term.size() < textColumn ? term.leftJustified(textColumn) : term + '\n' + QString(textColumn, ' ');
-            text += entry.text + '\n';
+            text += wrapped(entry.text, textColumn) + '\n';
         }
     }
     return text;

@@ -28,7 +28,7 @@ struct Manual {
     QList<Section> sections;
 };
 
-// Plain text for a terminal.
+// Plain text for a terminal, in lines of 80 characters at most where the words allow.
 QString helpText(const Manual&);
 
 // A page of section 1 in roff. The date is in ISO form.

@@ -16,14 +16,19 @@ def help_sections(program):
     usage, _, rest = text.partition("\n\n")
     sections = [["usage", re.sub(r"^(Usage: | {7})", "", usage, flags=re.M).splitlines()]]
     for line in rest.partition("\n\n")[2].splitlines():
+        entries = sections[-1][1]
+        if not line:
+            continue
         if title := re.fullmatch(r"(\S.*):", line):
             sections.append([title[1].lower(), []])
         elif entry := re.fullmatch(r"  (\S.*?)(?: {2,}(.*))?", line):
-            sections[-1][1].append(list(entry.groups()))
+            entries.append(list(entry.groups()))
         elif line.startswith(" " * 28):
-            sections[-1][1][-1][1] = line.strip()
-        elif line:
-            sections[-1][1].append(line)
+            entries[-1][1] = " ".join(filter(None, [entries[-1][1], line.strip()]))
+        elif entries and isinstance(entries[-1], str):
+            entries[-1] += " " + line
+        else:
+            entries.append(line)
     return sections
 
 
@@ -50,6 +55,8 @@ class CommandLine(unittest.TestCase):
             with self.subTest(program):
                 self.maxDiff = None
                 self.assertEqual(page_sections(program), help_sections(program))
+                printed = subprocess.run([program, "--help"], capture_output=True, text=True).stdout
+                self.assertLessEqual(max(map(len, printed.splitlines())), 80)
 
     def test_man_reads_the_pages_without_a_warning(self):
         for program in ("pelorin", "pelorin-widget"):
