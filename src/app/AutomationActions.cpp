@@ -117,7 +117,7 @@ const AutomationAction actions[]{
 bool print(const QString& text, int status)
 {
     std::FILE* stream = status == 0 ? stdout : stderr;
-    return std::fprintf(stream, "%s\n", qUtf8Printable(text)) >= 0 && std::fflush(stream) == 0;
+    return std::fputs(qUtf8Printable(text + '\n'), stream) >= 0 && std::fflush(stream) == 0;
 }
 
 Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying)

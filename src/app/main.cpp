@@ -53,7 +53,7 @@ int main(int argc, char** argv)
     if (first == "--help" || first == "-h")
         return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
     if (first == "--version")
-        return std::printf("Pelorin %s\n", qPrintable(versionText())) < 0;
+        return std::fputs(qUtf8Printable("Pelorin " + versionText() + '\n'), stdout) < 0;
     try {
         const int action = actionIndex(argc, argv);
         if (!action)
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         const QCoreApplication application(argc, argv);
         runAction(QCoreApplication::arguments().mid(action + 1));
     } catch (const Error& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fputs(qUtf8Printable(error.errorDescription() + '\n'), stderr);
         exitProcess(1);
     }
 }

@@ -20,8 +20,9 @@ int main(int argc, char** argv)
     if (first == "--help" || first == "-h")
         return std::fputs(qUtf8Printable(helpText(widgetManual())), stdout) < 0;
     if (first == "--version")
-        return std::printf("Pelorin Widget %s (%s)\n", qPrintable(Bundle::shortVersion()),
-                           qPrintable(Bundle::buildNumber())) < 0;
+        return std::fputs(qUtf8Printable(
+                              QString("Pelorin Widget %1 (%2)\n").arg(Bundle::shortVersion(), Bundle::buildNumber())),
+                          stdout) < 0;
     preferX11();
     const QApplication application(argc, argv);
     Theme::install();
