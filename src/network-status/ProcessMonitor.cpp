@@ -33,6 +33,7 @@ Task<> ProcessMonitor::pass()
     std::ranges::stable_sort(*reading, std::greater(), [](const ProcessTraffic& one) { return one.up + one.down; });
     all = *reading;
     top = reading->mid(0, 5);
+    hasRead = true;
 }
 
 } // namespace pelorin

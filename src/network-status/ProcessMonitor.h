@@ -26,6 +26,8 @@ public:
     QProperty<QList<ProcessTraffic>> top;
     QProperty<QList<ProcessTraffic>> all;
     QProperty<bool> isAvailable{true};
+    // Whether a whole reading has come in, which may have found nothing moving.
+    QProperty<bool> hasRead;
 
 private:
     Task<> pass() override;

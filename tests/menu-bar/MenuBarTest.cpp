@@ -167,6 +167,29 @@ TEST_F(MenuBarTest, TheNetworkPanelListsServicesProcessesAndOutages)
     EXPECT_EQ(Navigator::shared().pending.value().value().tool, MacTool::monitor);
 }
 
+
+Task<ProcessMonitor::Reading> readingOf(ProcessMonitor::Reading reading)
+{
+    co_return reading;
+}
+
+// Traffic that comes only from connections that close before a reading ends leaves nothing to list.
+TEST_F(MenuBarTest, TheProcessesSectionTellsWhatAWholeReadingFound)
+{
+    const std::pair<ProcessMonitor::Reading, QString> cases[] = {
+        {QList<ProcessTraffic>(), "No process is moving data"},
+        {std::nullopt, "Process data unavailable"},
+    };
+    AppState::shared().hasVisibleWindow = true;
+    for (const auto& [reading, text] : cases) {
+        ProcessMonitor quiet{clock, [reading] { return readingOf(reading); }};
+        Stage stage(MenuBarPanel({monitor, quiet, system, sensorMonitor, down}, [] {}));
+        EXPECT_TRUE(stage.waitForText(text)) << text.toStdString();
+        EXPECT_FALSE(stage.shows("Measuring…"));
+    }
+    AppState::shared().hasVisibleWindow = false;
+}
+
 } // namespace
 
 } // namespace pelorin

@@ -80,8 +80,12 @@ View processesSection(const ProcessMonitor& processes)
     return Column{
         Row{sectionTitle("PROCESSES"), heading("arrow.up", "Upload"), heading("arrow.down", "Download")}.align(
             Align::top),
-        Text{[&] { return processes.isAvailable ? "Measuring…" : "Process data unavailable"; }, Font::callout,
-             Tint::secondary}
+        Text{[&] {
+                 return !processes.isAvailable ? "Process data unavailable"
+                        : processes.hasRead    ? "No process is moving data"
+                                               : "Measuring…";
+             },
+             Font::callout, Tint::secondary}
             .visible([&] { return processes.top.value().isEmpty(); }),
         ForEach{identities,
                 [&](const Identity& process) { return processRow(processes, process.first, process.second); }}
