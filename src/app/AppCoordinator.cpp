@@ -52,6 +52,7 @@ AppCoordinator::AppCoordinator()
     onChange(this, [&navigator] { return navigator.showMainCount.value(); }, [this](int) { showMainWindow(); });
     onChange(this, [] { return UpdateChecker::shared().isPresented.value(); }, [this](bool) { followUpdater(); });
     AppState::shared().openSettings = [this] { showSettings(); };
+    AppState::shared().quitByKey = quitByKey;
 }
 
 void AppCoordinator::showMainWindow()

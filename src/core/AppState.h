@@ -31,6 +31,8 @@ struct AppState {
     std::function<void()> terminate = [] {};
     bool quitRequested = false;
     std::function<void()> openSettings = [] {};
+    // Ctrl+Q in a window or panel, which quits only while nothing of Pelorin is in the menu bar.
+    std::function<void()> quitByKey = [] {};
 };
 
 bool hasStatusItem(StatusItemKind);

@@ -7,6 +7,7 @@
 #include "support/Stage.h"
 
 #include <QClipboard>
+#include <QScopedValueRollback>
 
 namespace pelorin {
 
@@ -106,6 +107,27 @@ TEST_F(MenuBarTest, ClosedPanelsLeaveNothingBehind)
     EXPECT_TRUE(waitUntil([&] { return QApplication::allWidgets().size() == widgets; }));
 }
 
+TEST_F(MenuBarTest, APanelAnswersTheWindowKeys)
+{
+    int quits = 0;
+    const QScopedValueRollback quit(AppState::shared().quitByKey, Action([&] { ++quits; }));
+    StatusBarController controller(clock, sources);
+    controller.start();
+    ASSERT_TRUE(waitUntil(strip));
+    const auto openPanel = [&] {
+        controller.clicked(memory);
+        return waitUntil([] { return panel() && panel()->isActiveWindow(); });
+    };
+
+    ASSERT_TRUE(openPanel());
+    QTest::keyClick(panel()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([] { return !panel(); }));
+    EXPECT_EQ(quits, 0);
+    ASSERT_TRUE(openPanel());
+    QTest::keyClick(panel()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits, 1);
+}
+
 TEST(PanelPosition, IsBesideTheItemAndOnScreen)
 {
     const QRect area(0, 30, 1000, 700);
@@ -166,7 +188,6 @@ TEST_F(MenuBarTest, TheNetworkPanelListsServicesProcessesAndOutages)
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(Navigator::shared().pending.value().value().tool, MacTool::monitor);
 }
-
 
 Task<ProcessMonitor::Reading> readingOf(ProcessMonitor::Reading reading)
 {

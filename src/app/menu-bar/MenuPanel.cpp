@@ -42,6 +42,8 @@ MenuPanel::MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> 
     installCopyToastHost(this, Qt::TopEdge);
     addShortcut(this, cancelAction, [this] { close(); });
     addShortcut(this, command(Qt::Key_Comma), [] { AppState::shared().openSettings(); });
+    addShortcut(this, command(Qt::Key_W), [this] { close(); });
+    addShortcut(this, command(Qt::Key_Q), [] { AppState::shared().quitByKey(); });
     fitToContent(width);
     positionPanel();
 }
