@@ -40,7 +40,7 @@ TEST_F(Panels, CPUFollowsTheSampler)
     sys.cpuTotal = 0.25;
     sys.topCPU = {{906, "Xcode", 200}, {901, "Safari", 3}};
     EXPECT_THAT(text(stage), HasSubstr("CPU|25%|10 cores|System|13%|User|13%|Idle|75%|HISTORY|CPU history|Load average|"
-                                       "1.42  1.31  1.18|PROCESSES|Xcode|200.0%|Safari|3.0%|Activity Monitor"));
+                                       "1.42  1.31  1.18|PROCESSES|Xcode|200.0%|Safari|3.0%|System Monitor"));
 }
 
 TEST_F(Panels, MemoryFollowsTheSampler)
@@ -75,7 +75,7 @@ TEST_F(Panels, HoldTheProcessListsOnlyWhileShown)
 TEST_F(Panels, SensorsShowWhatTheMachineHas)
 {
     const std::pair<FakeRoot::Table, const char*> cases[] = {
-        {{}, "TEMPERATURE|Temperature sensors aren't available on this Mac.|FANS|Fan data unavailable|Activity"},
+        {{}, "TEMPERATURE|Temperature sensors aren't available on this computer.|FANS|Fan data unavailable|System"},
         {intelLaptop, "TEMPERATURE|50°|CPU average|CPU hottest|55°|Battery|31°|SSD|38°|FANS|Fan 1|2310 rpm|POWER|"
                       "Total system power|12.4 W|ALL SENSORS|7 sensors"},
         {amdDesktop, "GPU|47°|GPU junction|96°|SSD|39°|FANS|Fan 1|900 rpm|Fan 2|1100 rpm|Fan 3|0 rpm|ALL SENSORS"},
@@ -109,15 +109,21 @@ TEST_F(Panels, FooterButtonsAct)
     {
         const FakePrograms none({});
         Stage stage(PanelFooter());
-        EXPECT_FALSE(button(&stage, "Activity Monitor")->isEnabled());
+        EXPECT_FALSE(button(&stage, "System Monitor")->isEnabled());
     }
     QStringList requests;
     AppState& app = AppState::shared();
     const QScopedValueRollback settings(app.openSettings, pelorin::Action([&] { requests.append("settings"); }));
     const QScopedValueRollback quit(app.terminate, pelorin::Action([&] { requests.append("terminate"); }));
     const FakePrograms programs({"gnome-system-monitor"});
+    // The button is called as the desktop's menu calls the program that it opens.
+    const FakeRoot entries(
+        {{"applications/monitor.desktop", "[Desktop Entry]\nName=Usage\nExec=gnome-system-monitor\n"}});
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", entries.path().toUtf8());
     Stage stage(PanelFooter());
-    for (const char* name : {"Activity Monitor", "Pelorin Settings", "Quit Pelorin"})
+    qputenv("XDG_DATA_HOME", dataHome);
+    for (const char* name : {"Usage", "Pelorin Settings", "Quit Pelorin"})
         stage.click(name);
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("gnome-system-monitor"); }));
     EXPECT_THAT(requests, ElementsAre("settings", "terminate"));

@@ -83,7 +83,7 @@ View addressHeader(NetworkMonitor& monitor, const Action& openMainWindow)
     return Column{
         Row{
             PanelHeader("PUBLIC IP"),
-            headerButton("gearshape", "Pelorin Settings", "Pelorin Settings (⌘,)",
+            headerButton("gearshape", "Pelorin Settings", "Pelorin Settings (Ctrl+,)",
                          [] { AppState::shared().openSettings(); }),
             headerButton("power", "Quit Pelorin", "Quit Pelorin", quitApplication),
         }

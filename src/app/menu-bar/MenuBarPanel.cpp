@@ -102,10 +102,12 @@ View footerButton(const View& icon, const QString& title, Action action)
     return icon.padding(4).onTap(std::move(action), {Tint::quaternary, 9}).help(title).accessibilityLabel(title);
 }
 
-// The symbol's tile stands in where the icon theme has no picture of the program.
-View appLauncher(DesktopTarget target, const QString& title, const QString& symbol, Tint tint, const Action& closePanel)
+// The symbol's tile stands in where the icon theme has no picture of the program. The button is called as the
+// program's desktop entry calls it; without one, by what such a program does.
+View appLauncher(DesktopTarget target, const QString& kind, const QString& symbol, Tint tint, const Action& closePanel)
 {
     const auto application = DesktopApplications::find(target);
+    const QString title = application ? application->name : kind;
     const QIcon icon = application ? QIcon::fromTheme(application->iconName) : QIcon();
     const View picture = icon.isNull() ? IconTile(symbol, application ? tint : Tint::gray, appIconSize - 2).padding(1)
                                        : iconView(icon, appIconSize);
@@ -122,9 +124,9 @@ View footerRow(const Action& openMainWindow, const Action& closePanel)
     return Row{
         footerButton(AppIcon(appIconSize), "Pelorin", openMainWindow),
         Spacer{},
-        appLauncher(activityMonitor, "Activity Monitor", "waveform.path.ecg", Tint::green, closePanel),
+        appLauncher(activityMonitor, "System Monitor", "waveform.path.ecg", Tint::green, closePanel),
         Spacer{},
-        appLauncher(console, "Console", "text.alignleft", Tint::orange, closePanel),
+        appLauncher(console, "Log Viewer", "text.alignleft", Tint::orange, closePanel),
         Spacer{},
         appLauncher(terminal, "Terminal", "terminal", Tint::fixed(0xFF3A3F4B), closePanel),
         Spacer{},

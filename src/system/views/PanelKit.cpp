@@ -170,10 +170,13 @@ View ProcessRows(Value<QList<ProcessUsage>> rows, std::function<QString(double)>
 View PanelFooter()
 {
     const ButtonLook look = FooterButtonStyle();
-    const auto openActivityMonitor = [] { DesktopApplications::open(DesktopTarget::activityMonitor); };
+    const auto systemMonitor = DesktopApplications::find(DesktopTarget::activityMonitor);
+    const auto openSystemMonitor = [] { DesktopApplications::open(DesktopTarget::activityMonitor); };
     return Row{
-        Button{"Activity Monitor", "waveform.path.ecg.rectangle", openActivityMonitor, look}.fillWidth().enabled(
-            DesktopApplications::canOpen(DesktopTarget::activityMonitor)),
+        Button{systemMonitor ? systemMonitor->name : "System Monitor", "waveform.path.ecg.rectangle", openSystemMonitor,
+               look}
+            .fillWidth()
+            .enabled(systemMonitor.has_value()),
         Button{"", "gearshape.fill", [] { AppState::shared().openSettings(); }, look}.help("Pelorin Settings"),
         Button{"", "power", quitApplication, look}.help("Quit Pelorin"),
     }

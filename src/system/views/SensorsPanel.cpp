@@ -70,7 +70,7 @@ View TemperatureSection(const SensorMonitor& mon)
     const View hottest = TemperatureRow("CPU hottest", [&] { return mon.cpuHottest().value_or(0); });
     return Section{
         "TEMPERATURE",
-        PanelNote("Temperature sensors aren't available on this Mac.").visible([&] { return !mon.available; }),
+        PanelNote("Temperature sensors aren't available on this computer.").visible([&] { return !mon.available; }),
         headline.visible(mon.available),
         hottest.visible([&] { return mon.cpuHottest().has_value(); }),
         TemperatureRows(mon, {Group::gpu, Group::battery, Group::storage}).spacing(7),
