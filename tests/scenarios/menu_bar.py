@@ -11,6 +11,7 @@ from unittest import mock
 from desktop import DATA, Scenario, active_title, click_at, click_item, frame, key, output, run, wait_for, write_settings
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
+from windows import outer_frame, overlap, placed_window
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
@@ -74,10 +75,29 @@ class MenuBar(Scenario):
             wait_until_closed()
             click_item(app, "Memory ")
 
+    def test_the_strip_keeps_other_windows_out_of_its_place(self):
+        write_settings(showInDock=True)
+        app = self.launch()
+        app.wait_for_window("Overview")
+        strip = wait_for(lambda: frame(STRIP), "the strip")
+        run("wmctrl", "-r", "Overview", "-b", "add,maximized_vert,maximized_horz")
+        maximised = wait_for(lambda: outer_frame("Overview")[2] - outer_frame("Overview")[0] == 1440 and
+                             outer_frame("Overview"), "the window to be maximised")
+        self.assertFalse(overlap(maximised, strip), f"{maximised} under the strip at {strip}")
+        with placed_window("Placed", 1440 - 400, 0, 400, 200):
+            placed = outer_frame("Placed")
+            self.assertFalse(overlap(placed, strip), f"{placed} under the strip at {strip}")
+        self.assertEqual(frame(STRIP), strip)
+
     def test_the_network_panel_opens_windows_and_programs_and_quits(self):
         programs = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))
         (programs / "gnome-terminal").write_text(f"#!/bin/sh\ntouch {programs}/opened\n")
         (programs / "gnome-terminal").chmod(0o700)
+        # The button takes the name that the desktop's menu gives the program.
+        entry = pathlib.Path(os.environ["XDG_DATA_HOME"]) / "applications/org.gnome.Terminal.desktop"
+        entry.parent.mkdir(parents=True, exist_ok=True)
+        entry.write_text("[Desktop Entry]\nName=Shell Window\nExec=gnome-terminal\n")
+        self.addCleanup(entry.unlink)
         self.enterContext(mock.patch.dict(os.environ, PATH=f"{programs}:{os.environ['PATH']}"))
         app = self.launch()
 
@@ -88,7 +108,7 @@ class MenuBar(Scenario):
             app.click(name, "push button")
             wait_until_closed()
 
-        choose("Terminal")
+        choose("Shell Window")
         wait_for((programs / "opened").exists, "the terminal")
         choose("Map")
         app.wait_for_window("Overview")

@@ -2,6 +2,7 @@
 
 #include "app/menu-bar/LabelImage.h"
 #include "kit/Stacks.h"
+#include "platform/DockWindow.h"
 
 #include <QScreen>
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr int cornerRadius = 10;
 constexpr QPoint itemPadding{7, 1};
-// Leaves the title bar buttons of a maximised window free.
+// Short of the corner, as the status area of a menu bar is.
 constexpr int rightInset = 120;
 
 } // namespace
@@ -55,7 +56,6 @@ private:
 Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, cornerRadius)
 {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_X11NetWmWindowTypeDock);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle("Pelorin Menu Bar");
     setProperty("isStatusBar", true);
@@ -118,8 +118,19 @@ void Strip::place()
         return hide();
     const QRect area = screen->availableGeometry();
     const QSize size = sizeHint();
-    setGeometry({{area.x() + area.width() - size.width() - rightInset, area.top()}, size});
+    // Once the window manager keeps the strip's band, the available area starts below it.
+    const int top = area.top() == m_band.bottom() + 1 ? m_band.top() : area.top();
+    setGeometry({{area.x() + area.width() - size.width() - rightInset, top}, size});
+    reserveBand();
     setVisible(true);
+}
+
+void Strip::reserveBand()
+{
+    if (QGuiApplication::platformName() != "xcb" || std::exchange(m_band, geometry()) == geometry())
+        return;
+    const double scale = devicePixelRatioF();
+    reserveTopOfScreen(winId(), QRect(m_band.topLeft() * scale, m_band.size() * scale));
 }
 
 } // namespace pelorin

@@ -5,7 +5,7 @@
 
 namespace pelorin {
 
-// Plays the menu bar on a desktop that has no tray, at the top right of the screen.
+// Plays the menu bar on a desktop that has no tray, at the top right of the screen, as a panel of the desktop.
 class Strip : public RoundedWindow, public MenuBar {
 public:
     explicit Strip(const Clicked&);
@@ -20,8 +20,11 @@ private:
 
     bool event(QEvent*) override;
     void place();
+    // Keeps other windows out of the strip's place.
+    void reserveBand();
 
     std::map<StatusItemKind, Item*> m_items;
+    QRect m_band;
 };
 
 } // namespace pelorin

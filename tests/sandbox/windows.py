@@ -1,0 +1,60 @@
+"""Windows of other programs, and where the window manager puts them."""
+
+import contextlib
+import subprocess
+import sys
+
+from desktop import frame, output, wait_for
+
+# A window of another program that places itself, with the hints of a program rather than of its user.
+PLACED_WINDOW = r"""
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = x.XDefaultRootWindow.restype = x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = x.XFlush.argtypes = [ctypes.c_ulong]
+x.XCreateSimpleWindow.argtypes = [ctypes.c_ulong] * 2 + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x.XSetWMNormalHints.argtypes = [ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+x.XStoreName.argtypes = [ctypes.c_ulong, ctypes.c_ulong, ctypes.c_char_p]
+x.XMapWindow.argtypes = [ctypes.c_ulong, ctypes.c_ulong]
+
+
+class SizeHints(ctypes.Structure):
+    _fields_ = [("flags", ctypes.c_long)] + [(name, ctypes.c_int) for name in ("x", "y", "width", "height")] + [
+        ("rest", ctypes.c_int * 13)]
+
+
+PROGRAM_POSITION, PROGRAM_SIZE = 4, 8
+display = x.XOpenDisplay(None)
+left, top, width, height = map(int, sys.argv[2:])
+window = x.XCreateSimpleWindow(display, x.XDefaultRootWindow(display), left, top, width, height, 0, 0, 0xFFFFFF)
+x.XSetWMNormalHints(display, window, ctypes.byref(SizeHints(PROGRAM_POSITION | PROGRAM_SIZE, left, top, width, height)))
+x.XStoreName(display, window, sys.argv[1].encode())
+x.XMapWindow(display, window)
+x.XFlush(display)
+sys.stdin.read()
+"""
+
+
+@contextlib.contextmanager
+def placed_window(title, left, top, width, height):
+    """While it lasts, a window of another program that places itself there, if the window manager lets it."""
+    process = subprocess.Popen([sys.executable, "-c", PLACED_WINDOW, title, *map(str, (left, top, width, height))],
+                               stdin=subprocess.PIPE)
+    try:
+        wait_for(lambda: frame(title), "the placed window")
+        yield
+    finally:
+        process.stdin.close()
+        process.wait()
+
+
+def outer_frame(title):
+    """A window's frame with the window manager's decoration."""
+    left, top, right, bottom = frame(title)
+    extents = output("xprop", "-name", title, "_NET_FRAME_EXTENTS").partition("=")[2]
+    on_left, on_right, on_top, on_bottom = (int(value) for value in extents.split(","))
+    return left - on_left, top - on_top, right + on_right, bottom + on_bottom
+
+
+def overlap(one, other):
+    return one[0] < other[2] and other[0] < one[2] and one[1] < other[3] and other[1] < one[3]
