@@ -2,6 +2,7 @@
 #include "app/menu-bar/MenuBarPanel.h"
 #include "app/menu-bar/SquareLabel.h"
 #include "app/menu-bar/StatusBarController.h"
+#include "kit/FlagBadge.h"
 #include "kit/Navigator.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
@@ -88,6 +89,18 @@ TEST_F(MenuBarTest, TheNetworkLabelCarriesTheFlagAndTheDot)
 
     const ScopedSetting noSpeeds("menuBarShowSpeeds", false), noFlag("menuBarShowFlag", false);
     EXPECT_EQ(statusLabel(network, sources), (StatusLabel{.form = StatusLabel::Form::symbol, .isBadged = true}));
+}
+
+// The flag sets draw ZZ, the code of no country, as an empty outline: it is shown as the letters of a code without a
+// picture are, on the box that a flag in no font has.
+TEST(StatusLabels, AFlagWithoutAPictureShowsItsLetters)
+{
+    const auto flagArea = [](const char* code) {
+        return labelImage(flagEmoji(code), "0 B/s", "0 B/s", 1).copy({labelWidth() + 4, 3, 22, 16});
+    };
+    EXPECT_EQ(FlagBadge::image(flagEmoji("zz")), nullptr);
+    EXPECT_EQ(flagArea("zz").pixelColor(3, 8), flagArea("xk").pixelColor(3, 8));
+    EXPECT_NE(flagArea("zz"), flagArea("xk"));
 }
 
 TEST_F(MenuBarTest, ClosedPanelsLeaveNothingBehind)
