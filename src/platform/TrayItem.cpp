@@ -97,7 +97,7 @@ public:
     TrayIcon icon;
     bool isMenu = false;
     bool isOpen = false;
-    QDBusObjectPath menu{"/NO_DBUSMENU"};
+    QDBusObjectPath menu;
     std::function<void(QPoint)> clicked;
 };
 
@@ -109,8 +109,7 @@ TrayItem::TrayItem(const QString& id, const QString& title, std::function<void(Q
     m_service->id = id;
     m_service->title = title;
     m_service->clicked = clicked;
-    if (trayNeedsMenus())
-        m_service->menu = serveTrayMenu(m_service.get(), m_connection, "Show " + title, [clicked] { clicked({}); });
+    m_service->menu = serveTrayMenu(m_service.get(), m_connection, "Show " + title, [clicked] { clicked({}); });
     m_connection.registerObject("/StatusNotifierItem", m_service.get(), QDBusConnection::ExportAllContents);
 
     QDBusMessage request =

@@ -1,6 +1,7 @@
 #include "platform/TrayMenu.h"
 
 #include <QDBusMetaType>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -55,34 +56,52 @@ public:
     Q_SLOT uint GetLayout(int parent, int, const QStringList&, pelorin::MenuLayout& layout)
     {
         const MenuLayout entry{m_entry};
-        layout = parent == m_root.id ? MenuLayout{m_root, {QVariant::fromValue(entry)}} : entry;
-        return 1;
+        const QVariantList entries = m_isWithdrawn ? QVariantList() : QVariantList{QVariant::fromValue(entry)};
+        layout = parent == m_root.id ? MenuLayout{m_root, entries} : entry;
+        // Once the tray knows the menu to be empty, it is closing it, and the entry can come back.
+        if (m_isWithdrawn && parent == m_root.id)
+            QTimer::singleShot(50, this, [this] { withdraw(false); });
+        return m_revision;
     }
     Q_SLOT QList<pelorin::MenuProperties> GetGroupProperties(const QList<int>&, const QStringList&)
     {
         return {m_root, m_entry};
     }
-    Q_SLOT bool AboutToShow(int) { return false; }
+    // A tray that opens the menu on a right click opens the panel instead, as on a left click: the entry goes for a
+    // moment, so that the tray closes its emptied menu, and the panel opens once the menu has let go of the pointer.
+    Q_SLOT bool AboutToShow(int id)
+    {
+        if (id != m_root.id || m_isWithdrawn)
+            return false;
+        withdraw(true);
+        QTimer::singleShot(100, this, [this] { m_action(); });
+        QTimer::singleShot(1000, this, [this] { withdraw(false); });
+        return true;
+    }
     Q_SLOT void Event(int id, const QString& event, const QDBusVariant&, uint)
     {
         if (id == m_entry.id && event == "clicked")
             m_action();
     }
+    Q_SIGNAL void LayoutUpdated(uint revision, int parent);
 
 private:
+    void withdraw(bool isWithdrawn)
+    {
+        if (std::exchange(m_isWithdrawn, isWithdrawn) == isWithdrawn)
+            return;
+        Q_EMIT LayoutUpdated(++m_revision, m_root.id);
+    }
+
     uint m_version = 2;
+    uint m_revision = 1;
+    bool m_isWithdrawn = false;
     MenuProperties m_root{0, {{"children-display", "submenu"}}};
     MenuProperties m_entry;
     std::function<void()> m_action;
 };
 
 } // namespace
-
-bool trayNeedsMenus()
-{
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
-    return desktops.contains("GNOME") || desktops.contains("XFCE");
-}
 
 QDBusObjectPath serveTrayMenu(QObject* owner, QDBusConnection connection, const QString& title,
                               std::function<void()> action)

@@ -168,6 +168,22 @@ class MenuBar(Scenario):
             app.click("CPU usage", "check box")
             wait_for(lambda: tray.items().keys() == {NETWORK, SENSORS, MEMORY}, "the other items")
 
+    def test_a_right_click_opens_a_panel_that_answers_the_window_keys(self):
+        write_settings(showInDock=True)
+        with Tray("top") as tray:
+            app = self.launch()
+            app.wait_for_window("Overview")
+            wait_for(lambda: len(tray.items()) == 5 and tray.shows_icon(0), "the items")
+            for keys, windows in (("ctrl+w", ["Overview"]), ("ctrl+q", [])):
+                click_at(*tray.slot(0), button=3)
+                wait_for_panel()
+                key(keys)
+                wait_until_closed()
+                wait_for(lambda: app.windows() == windows, lambda: f"{windows}, not {app.windows()}")
+            # While its items are in the tray, Pelorin stays.
+            self.assertIsNone(app.process.poll())
+            self.assertEqual(len(tray.items()), 5)
+
     def test_items_have_a_menu_where_the_tray_needs_one(self):
         self.enterContext(mock.patch.dict(os.environ, XDG_CURRENT_DESKTOP="ubuntu:GNOME"))
         with Tray() as tray:
