@@ -27,7 +27,7 @@ void closeActiveWindow()
         window->close();
 }
 
-// While something of Pelorin stays in the menu bar, ⌘Q only closes its windows.
+// While something of Pelorin stays in the menu bar, Ctrl+Q only closes its windows.
 void quitByKey()
 {
     if (std::ranges::none_of(allStatusItemKinds, isEnabled))
@@ -99,16 +99,20 @@ bool AppCoordinator::bringWindowsForward()
 
 QList<AppCoordinator::Command> AppCoordinator::commands()
 {
+    // The menu names the quick lookup by its global hot key, for Ctrl+Alt+L locks the screen on some desktops.
+    const QString hotKey = keysText(QKeyCombination(Qt::MetaModifier | Qt::AltModifier, Qt::Key_L));
     return {
-        {refreshCommand().title, [this] { refreshCommand().action(); }, "⌘R", command(Qt::Key_R)},
-        {"Quick Lookup…", [] { QuickLookupPanel::shared().show(); }, "⌥⌘L", command(Qt::Key_L, Qt::AltModifier)},
+        {refreshCommand().title, [this] { refreshCommand().action(); }, keysText(command(Qt::Key_R)),
+         command(Qt::Key_R)},
+        {"Quick Lookup…", [] { QuickLookupPanel::shared().show(); }, hotKey, command(Qt::Key_L, Qt::AltModifier)},
         {},
-        {"Settings…", [this] { showSettings(); }, "⌘,", command(Qt::Key_Comma)},
+        {"Settings…", [this] { showSettings(); }, keysText(command(Qt::Key_Comma)), command(Qt::Key_Comma)},
         {"About Pelorin", [this] { showSettings(SettingsView::Tab::about); }},
         {"Check for Updates…", checkForUpdates},
         {},
-        {"Close Window", closeActiveWindow, "⌘W", command(Qt::Key_W)},
-        {"Quit Pelorin", quitApplication, "⌘Q"},
+        {"Close Window", closeActiveWindow, keysText(command(Qt::Key_W)), command(Qt::Key_W)},
+        // Its keys follow the quit rule, which adopt() gives each window.
+        {"Quit Pelorin", quitApplication, keysText(command(Qt::Key_Q))},
     };
 }
 

@@ -34,7 +34,8 @@ View menuBarForm()
         });
     };
     const View hiddenNotice =
-        Text{"Pelorin is hidden from the menu bar and Dock. Open it again from Applications, Spotlight or Launchpad.",
+        Text{"Pelorin is hidden from the menu bar and opens no window at launch. Open it again from the applications "
+             "menu.",
              Font::callout, Tint::orange}
             .padding(14, 0)
             .visible([] { return std::ranges::none_of(allStatusItemKinds, isEnabled) && !showInDock.value(); });
@@ -49,11 +50,11 @@ View menuBarForm()
                         itemToggle("Temperature and sensors", StatusItemKind::sensors),
                     },
                     hiddenNotice),
-        FormSection(
-            "",
-            {Row{Text{"⌘Q in a window keeps the menu bar monitor running.", Font::callout, Tint::secondary}.fillWidth(),
-                 Button{"Quit Pelorin", quitApplication}}
-                 .padding(14, 8)}),
+        FormSection("", {Row{Text{keysText(command(Qt::Key_Q)) + " in a window keeps the menu bar monitor running.",
+                                  Font::callout, Tint::secondary}
+                                 .fillWidth(),
+                             Button{"Quit Pelorin", quitApplication}}
+                             .padding(14, 8)}),
     }
         .spacing(18);
 }
@@ -118,17 +119,15 @@ View SettingsView::generalForm()
         [] { return appearanceMode(appearance.value()) ? appearance.value() : "system"; },
         [](const QString& value) { appearance.setValue(value); }};
     return Column{
-        FormSection(
-            "",
-            {
-                FormToggle("Open at login", launchAtLogin),
-                FormNote(m_loginError, Tint::red).visible([this] { return !m_loginError.value().isEmpty(); }),
-                FormToggle("Show in Dock", showInDock),
-                FormNote("Pelorin appears in the Dock and ⌘-Tab only while one of its windows is open.").visible([] {
-                    return !showInDock.value();
-                }),
-                FormRow("Appearance", Segmented(choices(knownAppearance, appearances))),
-            }),
+        FormSection("",
+                    {
+                        FormToggle("Open at login", launchAtLogin),
+                        FormNote(m_loginError, Tint::red).visible([this] { return !m_loginError.value().isEmpty(); }),
+                        FormToggle("Open the window at launch", showInDock),
+                        FormNote("Pelorin starts in the menu bar alone. Open its window from the applications menu.")
+                            .visible([] { return !showInDock.value(); }),
+                        FormRow("Appearance", Segmented(choices(knownAppearance, appearances))),
+                    }),
         FormSection("Quick Lookup",
                     {
                         FormToggle("Global shortcut to look up an IP or hostname", quickLookupEnabled),

@@ -7,6 +7,7 @@
 namespace pelorin {
 
 inline const Setting<QString> appearance{"appearance", "system"};
+// Whether the main window opens at launch; the key keeps its older name.
 inline const Setting<bool> showInDock{"showInDock", true};
 
 class SettingsView : public Window {

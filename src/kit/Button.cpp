@@ -66,6 +66,25 @@ Shortcut command(Qt::Key key, Qt::KeyboardModifiers more)
     return {QKeyCombination(more | Qt::ControlModifier, key), QKeyCombination(more | Qt::MetaModifier, key)};
 }
 
+QString keysText(QKeyCombination keys)
+{
+    const std::pair<Qt::KeyboardModifier, const char*> names[] = {{Qt::ControlModifier, "Ctrl+"},
+                                                                  {Qt::MetaModifier, "Super+"},
+                                                                  {Qt::AltModifier, "Alt+"},
+                                                                  {Qt::ShiftModifier, "Shift+"}};
+    QString text;
+    for (const auto& [modifier, name] : names) {
+        if (keys.keyboardModifiers() & modifier)
+            text += name;
+    }
+    return text + QKeySequence(keys.key()).toString(QKeySequence::PortableText);
+}
+
+QString keysText(const Shortcut& keys)
+{
+    return keys.isEmpty() || keys.first().isEmpty() ? QString() : keysText(keys.first()[0]);
+}
+
 void addShortcut(QWidget* owner, Value<Shortcut> keys, Action action)
 {
     auto* shortcut = new QShortcut(owner);
@@ -127,7 +146,10 @@ View RunButton(Value<bool> running, Action start, Action stop)
                   [=] { running() ? stop() : start(); }, look}
         .shortcut(
             [=] { return running() ? command(Qt::Key_Period) : command(Qt::Key_Return) + command(Qt::Key_Enter); })
-        .help([=] { return running() ? "Stop (⌘.)" : "Start (⌘↩)"; })
+        .help([=] {
+            return running() ? "Stop (" + keysText(command(Qt::Key_Period)) + ')'
+                             : "Start (" + keysText(command(Qt::Key_Return)) + ')';
+        })
         .minWidth(80);
 }
 

@@ -8,8 +8,12 @@ namespace pelorin {
 
 using Shortcut = QList<QKeySequence>;
 
-// ⌘ and a key: it answers to both Ctrl and Super.
+// Ctrl and a key; Super with it answers too, for hands used to another keyboard.
 Shortcut command(Qt::Key, Qt::KeyboardModifiers more = {});
+// As the desktop writes keys: "Ctrl+R", "Ctrl+Return", "Super+Alt+L".
+QString keysText(QKeyCombination);
+// The first of the keys, which for command() is the one with Ctrl.
+QString keysText(const Shortcut&);
 inline const Shortcut defaultAction{Qt::Key_Return, Qt::Key_Enter};
 inline const Shortcut cancelAction{Qt::Key_Escape};
 

@@ -19,7 +19,7 @@ const Entry catalogue[] = {
     {"whois", "WHOIS", "doc.text.magnifyingglass", Tint::purple},
     {"dns", "DNS Lookup", "point.3.connected.trianglepath.dotted", Tint::teal.mixed(Tint::blue, 0.5)},
     {"lan", "LAN Devices", "wifi.router", Tint::cyan},
-    {"device", "About This Mac", "laptopcomputer", Tint::gray},
+    {"device", "About This Computer", "laptopcomputer", Tint::gray},
     {"location", "My Location", "mappin.and.ellipse", Tint::orange},
     {"security", "Security Check", "lock.shield", Tint::red},
     {"ping", "Ping", "dot.radiowaves.right", Tint::pink},

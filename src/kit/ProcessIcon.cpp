@@ -60,7 +60,7 @@ std::optional<QIcon> demoAppIcon(const QString& name)
         {"Photos", {"photo.fill", Tint::orange}},
         {"Messages", {"message.fill", Tint::green}},
         {"Xcode", {"hammer.fill", Tint::indigo}},
-        {"Finder", {"folder", Tint::blue}},
+        {"Files", {"folder", Tint::blue}},
         {"Notes", {"text.alignleft", Tint::yellow}},
         {"Maps", {"map", Tint::teal}},
     };

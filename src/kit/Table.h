@@ -19,7 +19,7 @@ struct Table : View {
     Table& multipleSelection();
     // A click on the disclosure arrow, or the left or right key.
     Table& onToggle(RowAction);
-    // ⌘C copies the selected rows' texts unless this says otherwise.
+    // Ctrl+C copies the selected rows' texts unless this says otherwise.
     Table& onCopy(std::function<void(const QStringList& ids)>);
     // The context menu of the selected rows.
     Table& rowMenu(std::function<MenuItems(const QStringList& ids)>);

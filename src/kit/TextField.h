@@ -20,7 +20,7 @@ struct TextField : View {
     QLineEdit& editor() const;
 };
 
-// The field of a page's toolbar. ⌘F goes to it and Esc empties it.
+// The field of a page's toolbar. Ctrl+F goes to it and Esc empties it.
 View SearchField(Value<QString> prompt, Binding<QString>, Action submit = {});
 
 } // namespace pelorin

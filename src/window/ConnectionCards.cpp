@@ -97,8 +97,9 @@ View PublicAddressCard(const NetworkMonitor& monitor)
 View LocalLinkCard(const NetworkMonitor& monitor)
 {
     const auto kindSymbol = [&monitor] { return symbol(monitor.primaryService.value().value_or(NetService()).kind); };
-    return Card({"This Mac", kindSymbol, Tint::indigo}, {KVRows([&monitor] { return linkRows(monitor); }),
-                                                         Switch{[&monitor] { return monitor.ipv6.value(); }, IPv6Row}});
+    return Card({"This Computer", kindSymbol, Tint::indigo},
+                {KVRows([&monitor] { return linkRows(monitor); }),
+                 Switch{[&monitor] { return monitor.ipv6.value(); }, IPv6Row}});
 }
 
 View TrafficCard(const NetworkMonitor& monitor)

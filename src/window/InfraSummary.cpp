@@ -101,7 +101,7 @@ View SummaryRows(const InfraMonitor& infra)
 View Invitation()
 {
     return Text{"Watch your websites, APIs, servers and DNS. Get a notification or a Slack / Discord webhook when "
-                "something goes down. Checks run only while your Mac is online.",
+                "something goes down. Checks run only while this computer is online.",
                 Font::body, Tint::secondary}
         .padding(16, 0, 16, 10);
 }

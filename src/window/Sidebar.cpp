@@ -20,7 +20,7 @@ const Section sections[] = {
     {"Network", {network, lan, speed}},
     {"Lookup", {ip, domain, whois, dns}},
     {"Diagnostics", {ping, trace, ports, subnet, socket}},
-    {"This Mac", {device, location, security}},
+    {"This Computer", {device, location, security}},
 };
 
 constexpr Surface rowHover{{0x0D1B2540, 0x0DFFFFFF}, 8};
@@ -99,7 +99,7 @@ View Sidebar(Binding<MacTool> selection, View menuButton)
         SidebarRow("Settings", "gearshape.fill", Tint::gray)
             .padding(8, 4)
             .onTap([] { AppState::shared().openSettings(); }, rowHover)
-            .help("Settings (⌘,)")
+            .help("Settings (" + keysText(command(Qt::Key_Comma)) + ')')
             .padding(10, 6, 10, 10),
     }
         .spacing(0)

@@ -67,6 +67,40 @@ TEST(Kit, TabFollowsTheLayoutAndASheetKeepsTheKeyboard)
     EXPECT_EQ(text.value(), "typed");
 }
 
+TEST(Kit, KeysAreWrittenAsTheDesktopWritesThem)
+{
+    const std::pair<Shortcut, const char*> cases[] = {
+        {command(Qt::Key_R), "Ctrl+R"},
+        {command(Qt::Key_Return), "Ctrl+Return"},
+        {command(Qt::Key_Period), "Ctrl+."},
+        {command(Qt::Key_Comma), "Ctrl+,"},
+        {{QKeyCombination(Qt::MetaModifier | Qt::AltModifier, Qt::Key_L)}, "Super+Alt+L"},
+        {{QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_K)}, "Ctrl+Shift+K"},
+        {{Qt::Key_F10}, "F10"},
+        {{}, ""},
+    };
+    for (const auto& [keys, text] : cases)
+        EXPECT_EQ(keysText(keys), text) << text;
+}
+
+TEST(Kit, TheRunButtonAnswersToTheKeysItNames)
+{
+    QProperty<bool> running;
+    int stops = 0;
+    const View button = RunButton(running, [&] { running = true; }, [&] { running = false, ++stops; });
+    Stage stage(button);
+    const auto help = [&] { return settle(), button.widget()->accessibleDescription(); };
+    EXPECT_EQ(help(), "Start (Ctrl+Return)");
+    stage.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(help(), "Stop (Ctrl+.)");
+    stage.press(Qt::Key_Return, Qt::MetaModifier);
+    EXPECT_TRUE(running.value());
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_FALSE(running.value());
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(help(), "Start (Ctrl+Return)");
+}
+
 TEST(Kit, ATablesSelectionFollowsItsRow)
 {
     QProperty<QStringList> ids{QStringList{"a", "b"}};

@@ -102,8 +102,8 @@ class Shell(Scenario):
         self.addCleanup(shutil.rmtree, autostart, ignore_errors=True)
         pelorin = self.launch("-startTool", "subnet")
         pelorin.click("Menu")
-        pelorin.find("Refresh Connection\t⌘R")
-        pelorin.click("Settings…\t⌘,")
+        pelorin.find("Refresh Connection\tCtrl+R")
+        pelorin.click("Settings…\tCtrl+,")
 
         pelorin.click("Open at login", "check box")
         pelorin.find("Not a directory")

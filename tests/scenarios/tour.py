@@ -22,7 +22,7 @@ TOOLS = [
     ("ports?q=server.test", "Port Scanner", "443"),
     ("subnet?q=10.0.0.0/8", "Subnet Calculator", "10.255.255.255"),
     ("socket", "TCP / UDP Client", "Connect"),
-    ("device", "About This Mac", "Debian"),
+    ("device", "About This Computer", "Debian"),
     ("location", "My Location", "Show My Location"),
     ("security", "Security Check", "Firewall"),
 ]
@@ -61,7 +61,7 @@ class Tour(Scenario):
             wait_for(lambda: not frame("Pelorin Panel"), "the panel to close")
 
         pelorin.click("Menu")
-        pelorin.click("Quick Lookup…\t⌥⌘L")
+        pelorin.click("Quick Lookup…\tSuper+Alt+L")
         wait_for_focus("Quick Lookup")
         type_text("example.com")
         pelorin.find("Return opens Domain Checker  ·")
