@@ -207,7 +207,10 @@ class Words(Scenario):
         self.menu(app, "the transfer menu", lambda: app.click("Import & Export"), "Import Monitors…")
         self.menu(app, "a monitor's menu", lambda: app.click("Internet", "label", button=3), "Edit…")
         app.click("Add Monitor", "push button")
-        self.look(app, "the monitor editor", "New Monitor")
+        self.look(app, "the monitor editor", "New Monitor", "URL")
+        for kind, field in [("Ping", "Host"), ("TCP Port", "Host and port"), ("DNS", "Host")]:
+            app.click(kind, "radio button")
+            self.look(app, f"the monitor editor for {kind}", field)
         key("Escape")
         app.wait_until_gone("New Monitor")
         app.click("New Group", "push button")
