@@ -124,7 +124,7 @@ class Words(Scenario):
         opener()
         self.look(app, where, *expected, least=least)
         key("Escape")
-        wait_for(lambda: all(text not in app.texts() for text in expected), f"the menu of {where} to close")
+        wait_for(lambda: all(role != "menu item" for _, role, _ in app.named()), f"the menu of {where} to close")
 
     def test_the_command_line_and_the_desktop_entries(self):
         quiet = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
@@ -281,7 +281,8 @@ class Words(Scenario):
         app.click(named_like(app, r".*(⌘|Super)\S*L", "push button"), "push button")
         app.find("Press shortcut…")
         key("ctrl+shift+k")
-        self.look(app, "the hot-key recorder", "K")
+        app.wait_until_gone("Press shortcut…")
+        self.look(app, "the hot-key recorder with a new shortcut", "Shortcut")
         app.click("Menu Bar", "radio button")
         for item in ("Network", "CPU usage", "Memory usage", "Temperature and sensors"):
             app.click(item, "check box")
