@@ -270,7 +270,7 @@ class Words(Scenario):
         wait_for_focus("Quick Lookup")
         self.look(app, "the quick lookup", "Quick Lookup", least=3)
         type_text("example.com")
-        self.look(app, "the quick lookup with a domain", "↩ Domain Checker  ·")
+        self.look(app, "the quick lookup with a domain", "Domain Checker  ·")
         key("Escape")
 
         key("ctrl+comma")
