@@ -139,11 +139,15 @@ class Words(Scenario):
         }
         self.assertIn("-startTool", said["--help"])
         self.assertIn("Provider: Sandbox Telecom", said["action public-ip --details"])
-        entries = sorted((pathlib.Path(os.environ["PELORIN_SOURCE"]) / "packaging").rglob("*.desktop"))
+        packaging = pathlib.Path(os.environ["PELORIN_SOURCE"]) / "packaging"
+        entries = sorted(packaging.rglob("*.desktop"))
         self.assertTrue(entries)
         for entry in entries:
             said[entry.name] = "\n".join(line for line in entry.read_text().splitlines()
                                          if re.match(r"(Name|GenericName|Comment|Keywords)(\[.*\])?=", line))
+        # What software centres show of the package.
+        for metadata in sorted(packaging.rglob("*.metainfo.xml*")):
+            said[metadata.name] = re.sub(r"<[^>]*>", "", metadata.read_text())
         for where, text in said.items():
             self.assertTrue(text, f"nothing from {where}")
             for line in text.splitlines():
