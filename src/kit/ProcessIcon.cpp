@@ -54,12 +54,12 @@ QIcon genericProcessIcon()
 std::optional<QIcon> demoAppIcon(const QString& name)
 {
     static const QHash<QString, std::pair<QString, Tint>> looks{
-        {"Safari", {"safari", Tint::blue}},
-        {"Music", {"music.note", Tint::pink}},
-        {"Mail", {"envelope.fill", Tint::cyan}},
-        {"Photos", {"photo.fill", Tint::orange}},
-        {"Messages", {"message.fill", Tint::green}},
-        {"Xcode", {"hammer.fill", Tint::indigo}},
+        {"Firefox", {"safari", Tint::blue}},
+        {"Rhythmbox", {"music.note", Tint::pink}},
+        {"Thunderbird", {"envelope.fill", Tint::cyan}},
+        {"Shotwell", {"photo.fill", Tint::orange}},
+        {"Signal", {"message.fill", Tint::green}},
+        {"Builder", {"hammer.fill", Tint::indigo}},
         {"Files", {"folder", Tint::blue}},
         {"Notes", {"text.alignleft", Tint::yellow}},
         {"Maps", {"map", Tint::teal}},

@@ -75,22 +75,23 @@ WiFiDetails demoWiFi()
 QList<ProcessTraffic> demoProcesses()
 {
     return {
-        {901, "Safari", 12'400, 386'000}, {902, "Music", 1800, 142'000}, {903, "Mail", 6200, 24'100},
-        {904, "Photos", 48'000, 3100},    {905, "Messages", 900, 2400},
+        {901, "Firefox", 12'400, 386'000}, {902, "Rhythmbox", 1800, 142'000}, {903, "Thunderbird", 6200, 24'100},
+        {904, "Shotwell", 48'000, 3100},   {905, "Signal", 900, 2400},
     };
 }
 
 QList<ConnRow> demoConnectionRows()
 {
     static const QList<ConnRow> rows{
-        demoProcessRow(901, "Safari",
+        demoProcessRow(901, "Firefox",
                        {demoConnection(1, "93.184.215.14:443", "www.example.com", 48'200'000, 1'240'000),
                         demoConnection(2, "203.0.113.80:443", "cdn.example.com", 12'900'000, 310'000)}),
-        demoProcessRow(902, "Music",
+        demoProcessRow(902, "Rhythmbox",
                        {demoConnection(3, "198.51.100.12:443", "audio.example.net", 31'400'000, 820'000)}),
-        demoProcessRow(904, "Photos",
+        demoProcessRow(904, "Shotwell",
                        {demoConnection(4, "198.51.100.40:443", "photos.example.net", 2'100'000, 64'000'000)}),
-        demoProcessRow(903, "Mail", {demoConnection(5, "203.0.113.25:993", "imap.example.org", 4'800'000, 220'000)}),
+        demoProcessRow(903, "Thunderbird",
+                       {demoConnection(5, "203.0.113.25:993", "imap.example.org", 4'800'000, 220'000)}),
     };
     return rows;
 }

@@ -44,13 +44,16 @@ void SystemMonitor::applyDemoData()
 
 void SystemMonitor::applyDemoProcesses()
 {
-    topCPU = {
-        {901, "Safari", 18.4}, {906, "Xcode", 12.1}, {902, "Music", 4.6}, {904, "Photos", 3.2}, {903, "Mail", 1.1}};
-    topMemory = {{906, "Xcode", 2.9e9},
-                 {901, "Safari", 1.8e9},
-                 {904, "Photos", 1.1e9},
-                 {902, "Music", 6.4e8},
-                 {903, "Mail", 4.2e8}};
+    topCPU = {{901, "Firefox", 18.4},
+              {906, "Builder", 12.1},
+              {902, "Rhythmbox", 4.6},
+              {904, "Shotwell", 3.2},
+              {903, "Thunderbird", 1.1}};
+    topMemory = {{906, "Builder", 2.9e9},
+                 {901, "Firefox", 1.8e9},
+                 {904, "Shotwell", 1.1e9},
+                 {902, "Rhythmbox", 6.4e8},
+                 {903, "Thunderbird", 4.2e8}};
 }
 
 } // namespace pelorin

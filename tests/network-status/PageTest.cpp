@@ -44,11 +44,11 @@ struct ConnectionsCard : testing::Test {
 TEST(ConnectionFilter, KeepsMatchingProcessesWholeAndOtherwiseMatchingConnections)
 {
     const std::pair<ConnectionFilter, QString> cases[] = {
-        {{"  "}, "Photos 1, Safari 2, Music 1, Mail 1, git 1"},
-        {{"", true}, "Photos 1, Safari 2, Music 1, Mail 1, git 1, sshd 1"},
-        {{" SAFARI\t"}, "Safari 2"},
-        {{"901"}, "Safari 2"},
-        {{"cdn."}, "Safari 1"},
+        {{"  "}, "Shotwell 1, Firefox 2, Rhythmbox 1, Thunderbird 1, git 1"},
+        {{"", true}, "Shotwell 1, Firefox 2, Rhythmbox 1, Thunderbird 1, git 1, sshd 1"},
+        {{" FIREFOX\t"}, "Firefox 2"},
+        {{"901"}, "Firefox 2"},
+        {{"cdn."}, "Firefox 1"},
         {{"closewait"}, "git 1"},
         {{"sshd"}, ""},
         {{"tcp"}, ""},
@@ -84,15 +84,15 @@ TEST_F(ConnectionsCard, FiltersPausesAndHoldsTheMonitorsOnlyWhileShown)
     const VisibleWindow window;
     settle();
     clock.advance(3);
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Safari, 901", "2 conn.", "386 KB/s"}));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Firefox, 901", "2 conn.", "386 KB/s"}));
 
     stage.click("Pause");
     rows.clear();
     clock.advance(3);
-    stage.type(filterField, "mail");
+    stage.type(filterField, "thunder");
     EXPECT_THAT(stage.texts(), IsSupersetOf({"Paused", "Processes & Connections (1)"}));
     stage.click("Resume");
-    EXPECT_TRUE(stage.shows("Nothing matches “mail”"));
+    EXPECT_TRUE(stage.shows("Nothing matches “thunder”"));
     stage.type(filterField, "");
     EXPECT_TRUE(stage.shows("No connections"));
     EXPECT_FALSE(button(&stage, "Expand All")->isEnabled());

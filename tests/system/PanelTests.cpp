@@ -32,15 +32,16 @@ struct Panels : Test {
 TEST_F(Panels, CPUFollowsTheSampler)
 {
     Stage stage(CPUPanel(sys));
-    EXPECT_THAT(text(stage), HasSubstr("System|0%|User|0%|Idle|100%|HISTORY|CPU history|PROCESSES|Safari|18.4%|Xcode"));
+    EXPECT_THAT(text(stage),
+                HasSubstr("System|0%|User|0%|Idle|100%|HISTORY|CPU history|PROCESSES|Firefox|18.4%|Builder"));
 
     sys.sampleStep();
     sys.cpuSystem = 0.125;
     sys.cpuUser = 0.125;
     sys.cpuTotal = 0.25;
-    sys.topCPU = {{906, "Xcode", 200}, {901, "Safari", 3}};
+    sys.topCPU = {{906, "Builder", 200}, {901, "Firefox", 3}};
     EXPECT_THAT(text(stage), HasSubstr("CPU|25%|10 cores|System|13%|User|13%|Idle|75%|HISTORY|CPU history|Load average|"
-                                       "1.42  1.31  1.18|PROCESSES|Xcode|200.0%|Safari|3.0%|System Monitor"));
+                                       "1.42  1.31  1.18|PROCESSES|Builder|200.0%|Firefox|3.0%|System Monitor"));
 }
 
 TEST_F(Panels, MemoryFollowsTheSampler)
@@ -49,7 +50,7 @@ TEST_F(Panels, MemoryFollowsTheSampler)
     Stage stage(MemoryPanel(sys));
     EXPECT_THAT(text(stage), HasSubstr("PRESSURE|Pressure · Normal|29%|App memory|6.84 GB|Wired|2.12 GB|Compressed|"
                                        "952.3 MB|Cached files|3.4 GB|MEMORY|Wired|2.12 GB|App|6.84 GB|Compressed|"
-                                       "952.3 MB|Free|6.11 GB|PROCESSES|Xcode|2.7 GB"));
+                                       "952.3 MB|Free|6.11 GB|PROCESSES|Builder|2.7 GB"));
     EXPECT_THAT(text(stage), HasSubstr("SWAP|430.1 MB of 2 GB|PAGES|Page ins|18.4 KB/s|Page outs|0 B/s"));
 
     sys.swapTotal = 0;

@@ -122,7 +122,7 @@ View LanDevicesView::servicesCard()
                    ? "Listening for TVs, printers, speakers and smart-home devices…"
                    : "Nothing announced itself. TVs, printers, speakers and smart-home devices appear here.";
     };
-    return Card({"Services (Bonjour)", "dot.radiowaves.up.forward", Tint::indigo},
+    return Card({"Services (mDNS)", "dot.radiowaves.up.forward", Tint::indigo},
                 {
                     Row{Spinner().visible(m_scanner.isScanning), Text{waitingText, Font::body, Tint::secondary}}
                         .padding(16)
