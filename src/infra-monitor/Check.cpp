@@ -66,7 +66,8 @@ QString describeURLError(const TransportError& error)
 
 Task<CheckResult> checkHTTP(MonitorConfig monitor)
 {
-    static HttpClient monitorSession(userAgent());
+    // A thread for each check that may begin with others, so that their handshakes do not wait for one another's.
+    static HttpClient monitorSession(userAgent(), Pacer::places);
     const auto url = normalizedURL(monitor.target);
     if (!url)
         co_return failure("Invalid URL");

@@ -11,6 +11,9 @@ namespace pelorin {
 // gives up its place when it ends or after a moment, so those that hang hold nobody up.
 class Pacer {
 public:
+    // How many checks may begin together.
+    static constexpr int places = 6;
+
     static Pacer& shared();
 
     // The token goes stale when the check has ended.
@@ -19,7 +22,7 @@ public:
 private:
     Task<> holdPlace(RunToken);
 
-    int m_freePlaces = 6;
+    int m_freePlaces = places;
     std::deque<Completion<bool>> m_waiting;
 };
 

@@ -56,8 +56,12 @@ public:
     explicit Engine(QByteArray userAgent) : m_userAgent(std::move(userAgent)) {}
     ~Engine() { curl_multi_cleanup(m_multi); }
 
+    // Transfers that have been submitted and not yet ended.
+    int load() const { return m_load.load(std::memory_order_relaxed); }
+
     void submit(Order order)
     {
+        m_load.fetch_add(1, std::memory_order_relaxed);
         const std::lock_guard lock(m_mutex);
         m_orders.push_back(std::move(order));
         if (m_multi)
@@ -115,6 +119,7 @@ private:
                                                            m_userAgent, [this] { curl_multi_wakeup(m_multi); });
             if (transfer->isCancelled()) {
                 transfer->fail(TransportError::Kind::cancelled);
+                m_load.fetch_sub(1, std::memory_order_relaxed);
                 continue;
             }
             CURL* handle = transfer->handle();
@@ -152,6 +157,7 @@ private:
 
     std::unique_ptr<HttpTransfer> take(CURL* handle)
     {
+        m_load.fetch_sub(1, std::memory_order_relaxed);
         curl_multi_remove_handle(m_multi, handle);
         return std::move(m_transfers.extract(handle).mapped());
     }
@@ -161,18 +167,17 @@ private:
     std::deque<Order> m_orders;
     bool m_hasThread = false;
     bool m_isClosed = false;
+    std::atomic<int> m_load = 0;
     CURLM* m_multi = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<HttpTransfer>> m_transfers;
 };
 
-HttpClient::HttpClient(QByteArray userAgent)
+HttpClient::HttpClient(QByteArray userAgent, int mostThreads)
 {
     static const bool isInitialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     Q_UNUSED(isInitialised);
-    // A handshake costs a millisecond or more of processor time, so a round of checks of HTTPS sites would queue on one
-    // thread. More than two threads mostly wait for one another on OpenSSL's locks.
-    const size_t threadCount = std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
-    for (size_t number = 0; number < threadCount; ++number)
+    const int threadCount = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(mostThreads, 1));
+    for (int number = 0; number < threadCount; ++number)
         m_engines.push_back(std::make_shared<Engine>(userAgent));
 }
 
@@ -182,14 +187,14 @@ HttpClient::~HttpClient()
         engine->close();
 }
 
-// A fresh connection goes to the next thread in turn. A request that may reuse one always goes to the same thread for
-// its host, because each thread keeps its own connections.
+// A fresh connection goes to the thread with the fewest transfers, the first of them when several have as few, so that
+// a further thread starts only when each of those before it has a transfer. A request that may reuse a connection
+// always goes to the same thread for its host, because each thread keeps its own connections.
 HttpClient::Engine& HttpClient::engineFor(const HttpRequest& request)
 {
-    const size_t index = request.connection == HttpRequest::Connection::fresh
-                             ? m_nextFresh.fetch_add(1, std::memory_order_relaxed)
-                             : qHash(request.url.host(QUrl::FullyEncoded));
-    return *m_engines[index % m_engines.size()];
+    if (request.connection == HttpRequest::Connection::reuse)
+        return *m_engines[qHash(request.url.host(QUrl::FullyEncoded)) % m_engines.size()];
+    return **std::ranges::min_element(m_engines, {}, &Engine::load);
 }
 
 Task<HttpResponse> HttpClient::send(HttpRequest request, RunToken token)

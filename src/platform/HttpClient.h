@@ -6,7 +6,6 @@
 
 #include <QUrl>
 
-#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -75,11 +74,14 @@ public:
     Kind kind;
 };
 
-// HTTP and HTTPS on two threads of their own, which start when first needed. Every request starts at once, however
-// many go to one host. No cookies, credentials or answers are kept.
+// HTTP and HTTPS on threads of their own, which start when first needed. Every request starts at once, however many
+// go to one host. No cookies, credentials or answers are kept.
 class HttpClient {
 public:
-    explicit HttpClient(QByteArray userAgent);
+    // A handshake costs a millisecond or more of processor time, and several under a configuration that puts slow
+    // key-exchange groups first, so a crowd of fresh connections would queue on one thread and measure each other.
+    // More threads than fresh connections at once mostly wait for one another on OpenSSL's locks.
+    explicit HttpClient(QByteArray userAgent, int mostThreads = 2);
     ~HttpClient();
 
     // Throws TransportError; any status is a response. A stale token cancels the transfer.
@@ -90,7 +92,6 @@ private:
     Engine& engineFor(const HttpRequest&);
 
     std::vector<std::shared_ptr<Engine>> m_engines;
-    std::atomic<size_t> m_nextFresh = 0;
 };
 
 } // namespace pelorin

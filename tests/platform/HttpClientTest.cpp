@@ -1,0 +1,45 @@
+#include "platform/HttpClient.h"
+#include "support/Support.h"
+
+#include <thread>
+
+using namespace pelorin;
+
+namespace {
+
+using ThreadOf = std::shared_ptr<std::atomic<std::thread::id>>;
+
+// A fresh GET that notes the thread on which its answer arrives.
+Task<HttpResponse> sendFresh(HttpClient& client, const QString& url, const ThreadOf& thread, RunToken token = {})
+{
+    return client.send({.url = QUrl(url),
+                        .connection = HttpRequest::Connection::fresh,
+                        .inspect =
+                            [thread](const HttpResponse&) {
+                                thread->store(std::this_thread::get_id());
+                                return HttpRequest::Flow::proceed;
+                            }},
+                       std::move(token));
+}
+
+} // namespace
+
+TEST(HttpClient, GivesAFreshConnectionAThreadWithoutATransferWhereThereIsOne)
+{
+    // A handshake on a thread that is busy with another transfer would wait for it, and its time would grow.
+    HttpClient client("", 2);
+    pelorin::Run run;
+    const ThreadOf dripping = std::make_shared<std::atomic<std::thread::id>>();
+    const ThreadOf quick = std::make_shared<std::atomic<std::thread::id>>();
+    const ThreadOf later = std::make_shared<std::atomic<std::thread::id>>();
+    auto endless = sendFresh(client, "http://lab.test/drip", dripping, run.start());
+    ASSERT_TRUE(waitUntil([&] { return dripping->load() != std::thread::id(); }));
+    EXPECT_EQ(wait(sendFresh(client, "http://lab.test/", quick)).status, 200);
+    EXPECT_NE(quick->load(), dripping->load());
+    auto second = sendFresh(client, "http://lab.test/drip", later, run.token());
+    ASSERT_TRUE(waitUntil([&] { return later->load() != std::thread::id(); }));
+    EXPECT_NE(later->load(), dripping->load());
+    run.stop();
+    EXPECT_EQ(errorOf(std::move(endless)), "The request was cancelled.");
+    EXPECT_EQ(errorOf(std::move(second)), "The request was cancelled.");
+}
