@@ -206,21 +206,38 @@ Task<bool> probeInternet()
 
 Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl url, double timeout)
 {
-    // The monitors of one server share a handshake.
+    // The monitors of one server share a handshake, also those that ask while it is under way.
+    struct Shared {
+        bool isDone = false;
+        std::optional<QDateTime> notAfter;
+        std::vector<Completion<std::optional<QDateTime>>> waiting;
+    };
     constexpr double sharedSeconds = 10;
-    static QHash<std::pair<QString, quint16>, QDateTime> recent;
+    static QHash<std::pair<QString, quint16>, std::shared_ptr<Shared>> recent;
     const std::pair server(url.host(QUrl::FullyEncoded), quint16(url.port(443)));
 
-    const Run run;
-    if (!recent.contains(server))
-        co_await Pacer::shared().waitForTurn(run.token());
-    if (recent.contains(server))
-        co_return recent.value(server);
-    const TlsHandshake handshake = co_await tlsHandshake(server.first, server.second, timeout);
-    if (handshake.notAfter) {
-        recent.insert(server, *handshake.notAfter);
-        Clock::system().after(sharedSeconds, {}, [server] { recent.remove(server); });
+    if (const std::shared_ptr<Shared> shared = recent.value(server)) {
+        if (shared->isDone)
+            co_return std::optional(shared->notAfter);
+        const Completion<std::optional<QDateTime>> turn = shared->waiting.emplace_back();
+        co_return co_await turn;
     }
+    const auto shared = std::make_shared<Shared>();
+    recent.insert(server, shared);
+    const Run run;
+    co_await Pacer::shared().waitForTurn(run.token());
+    const TlsHandshake handshake = co_await tlsHandshake(server.first, server.second, timeout);
+    shared->isDone = true;
+    shared->notAfter = handshake.notAfter;
+    for (const auto& waiting : std::exchange(shared->waiting, {}))
+        waiting.resolve(handshake.notAfter);
+    if (!handshake.notAfter)
+        recent.remove(server);
+    else
+        Clock::system().after(sharedSeconds, {}, [server, shared] {
+            if (recent.value(server) == shared)
+                recent.remove(server);
+        });
     co_return handshake.notAfter;
 }
 

@@ -77,6 +77,36 @@ TEST(Check, ReadsTheExpiryOfAnUntrustedCertificate)
     EXPECT_FALSE(wait(fetchCertificateExpiry(QUrl("https://server.test:9"), 10)));
 }
 
+TEST(Check, ChecksOfOneServerAtOnceShareTheHandshakeForItsCertificate)
+{
+    // Says "connection" for each one that it accepts, before the handshake that a fetch waits for.
+    Background server(R"(on server python3 -uc "
+import os, socket, ssl
+folder = os.environ['PELORIN_SANDBOX'] + '/tls/'
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(folder + 'self-signed.pem', folder + 'self-signed.key')
+listener = socket.create_server(('203.0.113.21', 4443))
+print('ready')
+while True:
+    connection, _ = listener.accept()
+    print('connection')
+    try:
+        context.wrap_socket(connection, server_side=True).close()
+    except OSError:
+        pass
+")");
+    ASSERT_TRUE(waitUntil([&] { return server.process.canReadLine(); }));
+    EXPECT_EQ(server.process.readLine(), "ready\n");
+    const QUrl url("https://203.0.113.21:4443");
+    std::vector<Task<std::optional<QDateTime>>> fetches;
+    for (int count = 0; count < 6; ++count)
+        fetches.push_back(fetchCertificateExpiry(url, 10));
+    for (auto& fetch : fetches)
+        EXPECT_GT(wait(std::move(fetch)), QDateTime::currentDateTime());
+    EXPECT_GT(wait(fetchCertificateExpiry(url, 10)), QDateTime::currentDateTime());
+    EXPECT_EQ(server.process.readAll(), "connection\n");
+}
+
 TEST(MonitorTexts, NameAndMeasure)
 {
     const std::pair<QString, const char*> cases[]{
