@@ -1,8 +1,11 @@
-// The Infra Monitor's engine with 1,000 monitors, starting from a soft limit of 1,024 open files.
+// The Infra Monitor's engine with 1,000 monitors, starting from a soft limit of 1,024 open files. With "https" it makes
+// only the round of HTTPS checks of nginx, beside that of a blackbox prober, as under another OpenSSL configuration.
 
 #include "Bench.h"
+#include "BlackboxProber.h"
 #include "infra-monitor/InfraMonitor.h"
 #include "infra-monitor/MonitorList.h"
+#include "infra-monitor/Pacer.h"
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
@@ -32,8 +35,28 @@ QList<MonitorConfig> add(InfraMonitor& engine, const QString& target, int hangin
     return engine.monitors.value().last(healthyCount);
 }
 
-void measureRound(InfraMonitor& engine, const QString& target, int hangingCount)
+double checkAlone(const QString& target)
 {
+    std::vector<double> times;
+    for (int count = 0; count < 21; ++count) {
+        auto alone = check({.target = target});
+        runUntil([&] { return alone.isReady(); });
+        times.push_back(QCoro::waitFor(std::move(alone)).ms.value_or(0));
+    }
+    return median(times);
+}
+
+struct RoundFigures {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    double medianMilliseconds = 0;
+};
+
+// The sandbox's stand-in serves every connection on one thread, so its rounds measure its own queue as much as Pelorin.
+RoundFigures measureRound(InfraMonitor& engine, const QString& target, int hangingCount)
+{
+    const bool isStandIn = target.contains("lab.test");
+    const char* medianGoal = isStandIn ? "near that of a check alone" : "under 1.5 times a check alone";
     std::printf("1,000 checks of %s behind %d that hang\n", qPrintable(target), hangingCount);
     const QList<MonitorConfig> monitors = add(engine, target, hangingCount);
     const double start = monotonicSeconds(), cpu = cpuSeconds();
@@ -42,19 +65,49 @@ void measureRound(InfraMonitor& engine, const QString& target, int hangingCount)
         return std::ranges::all_of(monitors.crbegin(), monitors.crend(),
                                    [&](const auto& each) { return !engine.state(each.id).history.isEmpty(); });
     });
-    report("  The round", monotonicSeconds() - start, "s", "under 3");
-    report("  Its processor time", cpuSeconds() - cpu, "CPU s", "under 1.5");
+    RoundFigures figures{.seconds = monotonicSeconds() - start, .cpuSeconds = cpuSeconds() - cpu};
+    report("  The round", figures.seconds, "s", "under 3");
+    report("  Its processor time", figures.cpuSeconds, "CPU s", "under 1.5");
     report("  Longest stall", stalls.longestMilliseconds(), "ms", "under 50");
     std::vector<double> times;
     for (const MonitorConfig& monitor : monitors)
         times.push_back(engine.state(monitor.id).history.at(0).ms.value_or(0));
-    std::ranges::sort(times);
+    figures.medianMilliseconds = median(times);
     report("  Failures", double(engine.downCount()), "", "0 of a healthy host");
-    report("  Median response time", times[times.size() / 2], "ms", "near that of a check alone");
-    report("  Longest response time", times.back(), "ms", "near that of a check alone");
-    auto alone = check({.target = target});
-    runUntil([&] { return alone.isReady(); });
-    report("  A check alone", QCoro::waitFor(std::move(alone)).ms.value_or(0), "ms", "none");
+    report("  Median response time", figures.medianMilliseconds, "ms", medianGoal);
+    report("  Longest response time", std::ranges::max(times), "ms", "near that of a check alone");
+    const double aloneMilliseconds = checkAlone(target);
+    report("  A check alone, median of 21 one after another", aloneMilliseconds, "ms", "none");
+    if (aloneMilliseconds > 0)
+        report("  The median against a check alone", figures.medianMilliseconds / aloneMilliseconds, "times",
+               isStandIn ? "near 1" : "under 1.5");
+    return figures;
+}
+
+// The sandbox hides the machine's OpenSSL configuration from everything inside when this is set. The prober's own TLS
+// reads no OpenSSL configuration.
+const char* openSSLSettings()
+{
+    return qEnvironmentVariableIsSet("PELORIN_OPENSSL_DEFAULTS") ? "OpenSSL's own settings"
+                                                                 : "this machine's OpenSSL settings";
+}
+
+// The same addresses probed by the blackbox exporter, as many at a time as the engine's checks may begin.
+void compareWithProber(const RoundFigures& pelorin, const QStringList& urls)
+{
+    std::printf("The blackbox prober on the same 1,000 addresses, %d at a time\n", Pacer::places);
+    BlackboxProber prober;
+    const BlackboxProber::Round round = prober.probe(urls, Pacer::places);
+    report("  Its round", round.seconds, "s", "none");
+    report("  Its processor time", round.cpuSeconds, "CPU s", "none");
+    report("  Failures", double(round.failures), "", "0 of a healthy host");
+    report("  Median probe, with its name lookup and the body", round.medianMilliseconds, "ms", "none");
+    report("  Median probe to the head of the answer, as Pelorin records", round.medianHeadMilliseconds, "ms", "none");
+    std::printf("Pelorin against the prober, under %s\n", openSSLSettings());
+    report("  Processor time", pelorin.cpuSeconds / round.cpuSeconds, "times", "at most 0.6");
+    report("  Wall time of the round", pelorin.seconds / round.seconds, "times", "none");
+    report("  Median response, to the head", pelorin.medianMilliseconds / round.medianHeadMilliseconds, "times",
+           "none");
 }
 
 void measureSaves(InfraMonitor& engine)
@@ -74,10 +127,11 @@ void measureSaves(InfraMonitor& engine)
     report("An edit, with the save of the list", (monotonicSeconds() - start) * 1000, "ms", "under 50");
 }
 
-// nginx at nginx.test, so that a round of HTTPS checks is not held up by the sandbox's single-threaded stand-in.
+// nginx at nginx.test with one worker a core, so that a round of HTTPS checks is held up neither by the sandbox's
+// single-threaded stand-in nor by one process of nginx.
 void startNginx(QProcess& nginx)
 {
-    nginx.start("on", {"server", qEnvironmentVariable("PELORIN_SOURCE") + "/tests/diagnostics/speed_server.sh"});
+    nginx.start("on", {"server", qEnvironmentVariable("PELORIN_SOURCE") + "/tests/sandbox/https_server.sh"});
     if (!nginx.waitForReadyRead(30000) || !nginx.readLine().startsWith("ready")) {
         std::fprintf(stderr, "nginx did not start\n");
         exitProcess(1);
@@ -95,21 +149,31 @@ int main(int argc, char** argv)
     setrlimit(RLIMIT_NOFILE, &files);
 
     const QCoreApplication application(argc, argv);
+    const bool isHTTPSOnly = application.arguments().contains("https");
     InfraMonitor& engine = InfraMonitor::shared();
     QProcess nginx;
     startNginx(nginx);
     engine.start();
-    const std::pair<const char*, int> rounds[]{{"http://lab.test", 0},
-                                               {"http://lab.test", 100},
-                                               {"https://lab.test", 0},
-                                               {"https://nginx.test/cdn-cgi/trace", 0},
-                                               {"http://failing.test", 0}};
-    for (const auto& [target, hangingCount] : rounds) {
+    const auto startRound = [&](const QString& target, int hangingCount) {
         if (engine.groups.value().size() > 1)
             engine.deleteGroup(engine.groups.value().last().id);
-        measureRound(engine, target, hangingCount);
+        return measureRound(engine, target, hangingCount);
+    };
+    if (!isHTTPSOnly) {
+        startRound("http://lab.test", 0);
+        startRound("http://lab.test", 100);
+        startRound("https://lab.test", 0);
     }
-    measureSaves(engine);
+    std::printf("Under %s:\n", openSSLSettings());
+    const RoundFigures https = startRound("https://nginx.test/cdn-cgi/trace", 0);
+    QStringList urls;
+    for (const MonitorConfig& monitor : engine.monitors.value().last(healthyCount))
+        urls.append(monitor.target);
+    compareWithProber(https, urls);
+    if (!isHTTPSOnly) {
+        startRound("http://failing.test", 0);
+        measureSaves(engine);
+    }
     nginx.closeWriteChannel();
     nginx.waitForFinished();
     exitProcess(0);

@@ -35,9 +35,4 @@ http {
     }
 }
 END
-nginx -p "$folder" -c nginx.conf -e errors &
-until [[ -s nginx.pid ]]; do kill -0 $!; sleep 0.02; done
-echo ready
-cat >/dev/null
-kill $!
-wait
+exec "$(dirname "$0")/../sandbox/nginx.sh" "$folder"
