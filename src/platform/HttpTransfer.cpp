@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace pelorin {
 
 using Kind = TransportError::Kind;
@@ -43,6 +45,13 @@ CURLcode useTrustStore(CURL*, void* context, void*)
     }
     SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(context), store);
     return CURLE_OK;
+}
+
+// libcurl's sockets would otherwise be inherited by every program that Pelorin starts, which would hold its connections
+// open after it has closed them.
+curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address)
+{
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 } // namespace
@@ -81,6 +90,7 @@ void HttpTransfer::configure(const QByteArray& userAgent)
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
     set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
     set(CURLOPT_SSL_CTX_FUNCTION, &useTrustStore);
+    set(CURLOPT_OPENSOCKETFUNCTION, &openSocket);
     // Otherwise dropping a transfer waits for its name lookup, and every other transfer with it.
     set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

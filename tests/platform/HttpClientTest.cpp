@@ -43,3 +43,18 @@ TEST(HttpClient, GivesAFreshConnectionAThreadWithoutATransferWhereThereIsOne)
     EXPECT_EQ(errorOf(std::move(endless)), "The request was cancelled.");
     EXPECT_EQ(errorOf(std::move(second)), "The request was cancelled.");
 }
+
+TEST(HttpClient, KeepsItsConnectionsFromTheProgramsThatItStarts)
+{
+    HttpClient client("");
+    pelorin::Run run;
+    const ThreadOf thread = std::make_shared<std::atomic<std::thread::id>>();
+    auto endless = sendFresh(client, "http://lab.test/drip", thread, run.start());
+    ASSERT_TRUE(waitUntil([&] { return thread->load() != std::thread::id(); }));
+    // ss names every process that holds a socket of the connection, itself too when it has inherited one.
+    const QString holders = shell("ss -tnpH dst 203.0.113.10:80");
+    EXPECT_TRUE(holders.contains("ESTAB")) << holders;
+    EXPECT_FALSE(holders.contains("\"ss\"")) << holders;
+    run.stop();
+    EXPECT_EQ(errorOf(std::move(endless)), "The request was cancelled.");
+}
