@@ -6,6 +6,7 @@
 #include "infra-monitor/InfraMonitor.h"
 #include "infra-monitor/MonitorList.h"
 #include "infra-monitor/Pacer.h"
+#include "platform/AllocatorArenas.h"
 #include "platform/MainThread.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,8 @@ void startNginx(QProcess& nginx)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
+    // As Pelorin does, since the arenas' locks weigh on a round of handshakes.
+    limitAllocatorArenas();
     rlimit files{};
     getrlimit(RLIMIT_NOFILE, &files);
     files.rlim_cur = 1024;

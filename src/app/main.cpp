@@ -2,6 +2,7 @@
 #include "app/AutomationActions.h"
 #include "app/CommandLine.h"
 #include "kit/Theme.h"
+#include "platform/AllocatorArenas.h"
 #include "platform/Bundle.h"
 #include "platform/Error.h"
 #include "platform/MainThread.h"
@@ -9,8 +10,6 @@
 #include <QApplication>
 
 #include <csignal>
-
-#include <malloc.h>
 
 using namespace pelorin;
 
@@ -45,9 +44,7 @@ int actionIndex(int argc, char** argv)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    // glibc gives threads arenas of their own up to eight for each core, and keeps every one: the short-lived threads
-    // of name lookups, transfers and probes would otherwise raise the memory of a day's run by tens of megabytes.
-    mallopt(M_ARENA_MAX, 4);
+    limitAllocatorArenas();
     QCoreApplication::setApplicationName("Pelorin");
     const QByteArrayView first = argc > 1 ? argv[1] : "";
     if (first == "--help" || first == "-h")
