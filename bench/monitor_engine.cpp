@@ -1,5 +1,6 @@
 // The Infra Monitor's engine with 1,000 monitors, starting from a soft limit of 1,024 open files. With "https" it makes
-// only the round of HTTPS checks of nginx, beside that of a blackbox prober, as under another OpenSSL configuration.
+// only the round of HTTPS checks of nginx beside a blackbox prober's, which bench/run repeats under OpenSSL's own
+// settings.
 
 #include "Bench.h"
 #include "BlackboxProber.h"
