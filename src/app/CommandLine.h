@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Manual.h"
+#include "core/Manual.h"
 
 namespace pelorin {
 

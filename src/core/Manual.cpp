@@ -1,4 +1,4 @@
-#include "platform/Manual.h"
+#include "core/Manual.h"
 
 #include <QRegularExpression>
 
