@@ -136,6 +136,7 @@ void NetworkMonitor::refreshTopology()
     const InterfaceAddresses shown = m_sources.isDemo ? demoAddresses() : own;
     ipv4 = shown.ipv4;
     ipv6 = shown.ipv6;
+    ownIPv4 = own.ipv4;
 
     const QString earlier = std::exchange(m_lastLocalSignature, primary + '|' + own.ipv4.join(','));
     if (earlier != m_lastLocalSignature && !earlier.isEmpty() && isOnline && !own.ipv4.isEmpty())

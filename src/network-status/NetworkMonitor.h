@@ -50,6 +50,8 @@ public:
     QProperty<std::optional<QString>> primaryInterface;
     QProperty<std::optional<NetService>> primaryService;
     QProperty<QStringList> ipv4, ipv6;
+    // The primary link's own IPv4 addresses, also under -demo: a sweep of the local network goes by them.
+    QProperty<QStringList> ownIPv4;
     QProperty<bool> isOnline{true};
     // Present only while Wi-Fi is the primary interface.
     QProperty<std::optional<QString>> wifiSSID;

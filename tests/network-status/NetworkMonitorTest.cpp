@@ -164,6 +164,8 @@ TEST_F(FakeNetworkTest, TheDemoIsOneComputerOnItsWiFi)
     EXPECT_EQ(std::tuple(demo.wifiRSSI.value(), demo.wifiTxRate.value(), demo.wifiSSID.value()),
               std::tuple(std::optional(-51), std::optional(1201.0), std::optional<QString>()));
     EXPECT_THAT(demo.ipv4.value(), ElementsAre("192.168.1.24"));
+    // A sweep of the network, which has no sample data, goes by the real address alone.
+    EXPECT_THAT(demo.ownIPv4.value(), ElementsAre("10.0.0.2"));
 
     primary.reset();
     demo.refreshTopology();

@@ -42,7 +42,7 @@ QList<InfoRow> serviceRows(const MacLanScanner::Services& services)
 
 } // namespace
 
-LanDevicesView::LanDevicesView() : LanDevicesView(NetworkMonitor::shared().ipv4) {}
+LanDevicesView::LanDevicesView() : LanDevicesView(NetworkMonitor::shared().ownIPv4) {}
 
 LanDevicesView::LanDevicesView(Value<QStringList> ownAddresses)
     : Page(MacTool::lan), m_ownAddresses(std::move(ownAddresses))
