@@ -29,6 +29,21 @@ def wait_for(condition, what, timeout=30, pause=0.05):
     return value
 
 
+def window_rows():
+    """The rows of `wmctrl -lp`, split into their five fields. wmctrl fails when a window closes while it reads the
+    window's properties; the list is then read again, since the window manager's list has changed meanwhile."""
+    for _ in range(100):
+        listing = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True)
+        if listing.returncode == 0:
+            return [line.split(None, 4) for line in listing.stdout.splitlines()]
+        time.sleep(0.01)
+    raise AssertionError("wmctrl could not list the windows: " + listing.stderr)
+
+
+def window_titles():
+    return [row[4] if len(row) > 4 else "" for row in window_rows()]
+
+
 def key(*keys):
     run("xdotool", "key", *keys)
 
@@ -134,9 +149,7 @@ class Program:
 
     def windows(self):
         """The titles of the windows that the window manager knows, without the strip of status items."""
-        listing = subprocess.run(["wmctrl", "-lp"], capture_output=True, text=True).stdout
-        rows = [line.split(None, 4) for line in listing.splitlines()]
-        titles = [row[4] if len(row) > 4 else "" for row in rows if row[2] == str(self.process.pid)]
+        titles = [row[4] if len(row) > 4 else "" for row in window_rows() if row[2] == str(self.process.pid)]
         return [title for title in titles if title != "Pelorin Menu Bar"]
 
     def wait_for_window(self, title):

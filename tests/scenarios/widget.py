@@ -72,12 +72,12 @@ class Widget(Scenario):
         widget = self.launch(program=str(folder / "pelorin-widget"))
         widget.find("198.51.100.1")
         widget.click("198.51.100.1")
-        wait_for(lambda: "Overview" in run("wmctrl", "-l"), "the Overview")
-        opened = [row.split(None, 4) for row in run("wmctrl", "-lp").splitlines() if row.endswith(" Overview")]
+        wait_for(lambda: "Overview" in window_titles(), "the Overview")
+        opened = [row for row in window_rows() if row[4:] == ["Overview"]]
         pid = int(opened[0][2])
         self.assertEqual(os.readlink(f"/proc/{pid}/exe"), str(folder / "pelorin"))
         os.kill(pid, signal.SIGTERM)
-        wait_for(lambda: "Overview" not in run("wmctrl", "-l"), "Pelorin to quit")
+        wait_for(lambda: "Overview" not in window_titles(), "Pelorin to quit")
 
 
 if __name__ == "__main__":
