@@ -1,6 +1,7 @@
 #include "core/Strings.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <charconv>
@@ -50,6 +51,13 @@ std::optional<qint64> parseInteger(QStringView text)
     const qint64 number = text.toLongLong(&isNumber);
     const bool isBare = std::ranges::all_of(text, [](QChar character) { return character > ' ' && character <= '9'; });
     return isNumber && isBare ? std::optional(number) : std::nullopt;
+}
+
+QString longDateText(const QDateTime& date)
+{
+    static const QRegularExpression weekday(R"(\Adddd[,\s]*|,?\s*dddd)");
+    const QLocale locale;
+    return locale.toString(date.toLocalTime().date(), locale.dateFormat(QLocale::LongFormat).remove(weekday));
 }
 
 QString groupedNumber(quint64 number)

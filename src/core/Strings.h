@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <optional>
@@ -26,6 +27,9 @@ qint64 rounded(double value);
 
 // Decimal digits with an optional sign, and nothing else: QString::toLongLong() lets white space pass.
 std::optional<qint64> parseInteger(QStringView text);
+
+// "August 14, 1995" in the user's locale and time zone.
+QString longDateText(const QDateTime&);
 
 // "65,536", grouped as the user's locale does.
 QString groupedNumber(quint64 number);

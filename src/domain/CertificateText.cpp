@@ -33,12 +33,12 @@ void appendBytes(QString& text, QByteArrayView bytes)
         text += "\\x" + hex(quint8(byte), 2);
 }
 
-// C1 controls and those that break a line or turn the direction of what follows.
+// C1 controls, those that break a line, and format characters: the invisible ones such as U+200B, which would make
+// "pay\u200Bpal.com" read as "paypal.com", and those that turn the direction of what follows.
 bool isWideControl(char32_t character)
 {
-    return (character >= 0x80 && character <= 0x9F) || character == 0x200E || character == 0x200F ||
-           character == 0x2028 || character == 0x2029 || (character >= 0x202A && character <= 0x202E) ||
-           (character >= 0x2066 && character <= 0x2069);
+    return (character >= 0x80 && character <= 0x9F) || character == 0x2028 || character == 0x2029 ||
+           QChar::category(character) == QChar::Other_Format;
 }
 
 void appendCharacter(QString& text, char32_t character)
@@ -54,7 +54,7 @@ void appendCharacter(QString& text, char32_t character)
     if (character < 0x20 || character == 0x7F)
         text += "\\x" + hex(character, 2);
     else if (isWideControl(character))
-        text += "\\u" + hex(character, 4);
+        text += character > 0xFFFF ? "\\U" + hex(character, 8) : "\\u" + hex(character, 4);
     else
         text += QString::fromUcs4(&character, 1);
 }

@@ -8,8 +8,8 @@ namespace pelorin::X509 {
 // The characters of a string element with that tag. What its type cannot hold is written as the escapes of its bytes.
 QString decodedText(quint8 tag, QByteArrayView content);
 
-// Control characters, those that turn the direction of a line, and the backslash are written as escapes, so that a
-// name can neither break a line nor pass for another.
+// Control characters, format characters (the invisible ones and those that turn the direction of a line) and the
+// backslash are written as escapes, so that a name can neither break a line nor pass for another.
 QString escapedText(QStringView);
 
 } // namespace pelorin::X509

@@ -17,6 +17,10 @@ HealthCheck certificateExpiry(const std::optional<QDateTime>& notAfter, const QD
     if (!notAfter)
         return {"Certificate expiry unknown", false, points};
     const int days = wholeDaysBetween(now, *notAfter);
+    if (*notAfter <= now) {
+        const QString ago = days == 0 ? "less than a day" : days == -1 ? "1 day" : QString("%1 days").arg(-days);
+        return {"Certificate expired " + ago + " ago", false, points};
+    }
     return check(points, days >= 14, QString("Certificate valid for %1 more days").arg(days),
                  QString("Certificate expires in %1 days").arg(days));
 }

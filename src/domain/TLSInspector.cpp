@@ -1,6 +1,7 @@
 #include "domain/TLSInspector.h"
 
 #include "core/Fetch.h"
+#include "core/Strings.h"
 #include "domain/CertificateText.h"
 #include "domain/X509.h"
 #include "platform/TlsHandshake.h"
@@ -19,22 +20,61 @@ QString protocolText(int version)
     return version == 0x0304 ? "TLS 1.3" : version == 0x0303 ? "TLS 1.2" : "TLS";
 }
 
-QString untrustedText(TlsHandshake::Doubt doubt)
+// A name out of a certificate, or one that it is checked against, with what could hide or disguise it escaped.
+QString quoted(const QString& name)
 {
-    using enum TlsHandshake::Doubt;
-    switch (doubt) {
-    case expired: return "Certificate not trusted: it has expired";
-    case notYetValid: return "Certificate not trusted: it is not valid yet";
-    case otherHost: return "Certificate not trusted: it is for another name";
-    case selfSigned: return "Certificate not trusted: it is self-signed";
-    case unknownIssuer: return "Certificate not trusted: its issuer is unknown";
-    case none:
-    case other: break;
-    }
-    return "Certificate not trusted or handshake failed";
+    return "“" + X509::escapedText(name) + "”";
 }
 
-Result resultOf(const TlsHandshake& handshake)
+// "it" for the server's own certificate, else "the intermediate “Old Mid”".
+QString certificateWord(const TlsHandshake::Rejection& rejection)
+{
+    using enum TlsHandshake::Place;
+    if (rejection.place == server)
+        return "it";
+    const QString place = rejection.place == root ? "the root" : "the intermediate";
+    return place + (rejection.name ? ' ' + quoted(*rejection.name) : " certificate");
+}
+
+QString reasonText(const TlsHandshake::Rejection& rejection, const QString& host)
+{
+    using enum TlsHandshake::Doubt;
+    const QString certificate = certificateWord(rejection);
+    switch (rejection.doubt) {
+    case expired:
+        return certificate +
+               (rejection.notAfter ? " expired on " + longDateText(*rejection.notAfter) : QString(" has expired"));
+    case notYetValid:
+        return certificate + (rejection.notBefore ? " is not valid until " + longDateText(*rejection.notBefore)
+                                                  : QString(" is not valid yet"));
+    case otherHost:
+        return rejection.name ? "it is for " + quoted(*rejection.name) + ", not " + quoted(host)
+                              : "it is for another name";
+    case selfSigned: return "it is self-signed";
+    // The root that the server sent along, which issued the server's certificate or an intermediate above it.
+    case untrustedRoot:
+        if (!rejection.name)
+            return "its root is not one that this computer trusts";
+        return (rejection.depth == 1 ? "it was issued by " : "its chain ends at ") + quoted(*rejection.name) +
+               ", which this computer does not trust";
+    case unknownIssuer:
+        if (!rejection.issuerName)
+            return certificate + " has an issuer that this computer does not know";
+        return certificate + " was issued by " + quoted(*rejection.issuerName) + ", which this computer does not know";
+    case revoked: return certificate + " has been revoked";
+    case other: break;
+    }
+    return certificate + " failed verification: " + rejection.detail;
+}
+
+QString untrustedText(const std::optional<TlsHandshake::Rejection>& rejection, const QString& host)
+{
+    if (!rejection || (rejection->doubt == TlsHandshake::Doubt::other && rejection->detail.isEmpty()))
+        return "Certificate not trusted or handshake failed";
+    return "Certificate not trusted: " + reasonText(*rejection, host);
+}
+
+Result resultOf(const TlsHandshake& handshake, const QString& host)
 {
     Result result;
     if (!handshake.chain.isEmpty()) {
@@ -49,7 +89,7 @@ Result resultOf(const TlsHandshake& handshake)
     if (handshake.outcome == Outcome::noAnswer && !result.certificate)
         result.failure = "No HTTPS on port 443";
     else if (handshake.outcome != Outcome::trusted)
-        result.failure = untrustedText(handshake.doubt);
+        result.failure = untrustedText(handshake.rejection, host);
     return result;
 }
 
@@ -98,7 +138,7 @@ Task<Result> inspect(QString host, RunToken token)
             break;
         last = std::move(next);
     }
-    co_return resultOf(last);
+    co_return resultOf(last, url.host());
 }
 
 } // namespace pelorin::TLSInspector

@@ -2,17 +2,7 @@
 
 #include "domain/RegistryDate.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-
 namespace pelorin {
-
-QString longDateText(const QDateTime& date)
-{
-    static const QRegularExpression weekday(R"(\Adddd[,\s]*|,?\s*dddd)");
-    const QLocale locale;
-    return locale.toString(date.toLocalTime().date(), locale.dateFormat(QLocale::LongFormat).remove(weekday));
-}
 
 QString registryDateText(const QString& text, const QDateTime& now)
 {

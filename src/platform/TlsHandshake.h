@@ -22,10 +22,30 @@ struct TlsHandshake {
     };
 
     // Why an untrusted certificate is not trusted, as far as the verification tells.
-    enum class Doubt { none, expired, notYetValid, otherHost, selfSigned, unknownIssuer, other };
+    enum class Doubt { expired, notYetValid, otherHost, selfSigned, untrustedRoot, unknownIssuer, revoked, other };
+
+    // Where a certificate stands in the chain that the verification built.
+    enum class Place { server, intermediate, root };
+
+    // The first certificate of the chain that failed verification, and why. Its names are as the certificate has them.
+    struct Rejection {
+        Doubt doubt = Doubt::other;
+        // Counted from the server's own certificate, which is 0.
+        int depth = 0;
+        Place place = Place::server;
+        std::optional<QString> name;
+        std::optional<QString> issuerName;
+        std::optional<QDateTime> notBefore;
+        std::optional<QDateTime> notAfter;
+        // What OpenSSL calls a failure that has no doubt of its own.
+        QString detail;
+
+        bool operator==(const Rejection&) const = default;
+    };
 
     Outcome outcome = Outcome::noAnswer;
-    Doubt doubt = Doubt::none;
+    // Of an untrusted certificate.
+    std::optional<Rejection> rejection;
     // In DER, the leaf first.
     QByteArrayList chain;
     // As on the wire: 0x0304 is TLS 1.3.

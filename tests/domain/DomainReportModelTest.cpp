@@ -56,6 +56,27 @@ TEST_F(DomainReport, ACertificateThatIsNotTrustedEarnsNothingButItsExpiry)
     EXPECT_EQ(report.score(), 10);
 }
 
+TEST_F(DomainReport, TheExpiryCheckAndTheReasonAgreeOnWhichCertificateFailed)
+{
+    const QList<std::tuple<QString, QString, HealthCheck>> cases{
+        {"oldmid.test",
+         "Certificate not trusted: the intermediate “Old Mid” expired on ",
+         {"Certificate valid for 89 more days", true, 10}},
+        {"expired.test", "Certificate not trusted: it expired on ", {"Certificate expired 30 days ago", false, 10}},
+        {"stranger.test",
+         "Certificate not trusted: it was issued by “Stranger Root”",
+         {"Certificate valid for 89 more days", true, 10}},
+    };
+    for (const auto& [domain, reason, expiry] : cases) {
+        finish(domain);
+        EXPECT_TRUE(report.certError.value().value_or("").startsWith(reason))
+            << report.certError.value()->toStdString();
+        EXPECT_EQ(report.checks()[0], (HealthCheck{"No valid HTTPS certificate", false, 20})) << domain;
+        EXPECT_EQ(report.checks()[1], expiry) << domain;
+        EXPECT_EQ(report.score(), expiry.pass ? 10 : 0) << domain;
+    }
+}
+
 TEST_F(DomainReport, ASiteWithoutHttpsCanStillRedirectToIt)
 {
     finish("example.net");
@@ -132,7 +153,9 @@ TEST_F(DomainReport, ChecksTurnAtTheirLimits)
 
     const QList<std::tuple<int, QString, int>> certificates{{14 * 24, "Certificate valid for 14 more days", 30},
                                                             {14 * 24 - 1, "Certificate expires in 13 days", 20},
-                                                            {-3 * 24 - 23, "Certificate expires in -3 days", 0}};
+                                                            {-1, "Certificate expired less than a day ago", 0},
+                                                            {-25, "Certificate expired 1 day ago", 0},
+                                                            {-3 * 24 - 23, "Certificate expired 3 days ago", 0}};
     for (const auto& [hours, label, score] : certificates) {
         report.certNotAfter = clock.now().addSecs(hours * 3600);
         EXPECT_EQ(report.checks()[1].label, label);

@@ -1,5 +1,7 @@
 #include "domain/TLSInspector.h"
 
+#include "core/Strings.h"
+#include "domain/RegistryDate.h"
 #include "platform/TlsHandshake.h"
 #include "support/Support.h"
 
@@ -7,7 +9,6 @@ namespace pelorin {
 namespace {
 
 const QString untrusted = "Certificate not trusted or handshake failed";
-const QString forAnotherName = "Certificate not trusted: it is for another name";
 
 TEST(TLSInspector, ReportsTheCertificateAtTheEndOfTheRedirects)
 {
@@ -20,41 +21,46 @@ TEST(TLSInspector, ReportsTheCertificateAtTheEndOfTheRedirects)
     EXPECT_EQ(certificate->notAfter, wait(tlsHandshake("elsewhere.test", 443, 30)).notAfter);
 }
 
-TEST(TLSInspector, KeepsTheDetailsOfACertificateThatItDoesNotTrustAndSaysWhy)
+// When a certificate of the sandbox's sites starts or ends being valid.
+QDateTime validity(const QString& name, const QString& end)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {"self-signed.test", "Certificate not trusted: it is self-signed"},
-        {"wrong-host.test", forAnotherName},
-        {"203.0.113.10", forAnotherName},
-    };
-    for (const auto& [host, reason] : cases) {
-        const auto [certificate, failure] = wait(TLSInspector::inspect(host));
-        ASSERT_TRUE(certificate) << host;
-        EXPECT_GT(certificate->notAfter, QDateTime::currentDateTime());
-        EXPECT_EQ(failure, reason) << host;
-    }
+    const QString line =
+        shell("openssl x509 -noout -dateopt iso_8601 -" + end + " -in $PELORIN_SANDBOX/tls/" + name + ".pem");
+    return QDateTime::fromString(line.section('=', 1).trimmed().replace(' ', 'T'), Qt::ISODate);
 }
 
-TEST(TLSInspector, DoesNotTrustACertificateThatHasExpired)
+TEST(TLSInspector, NamesTheCertificateOfTheChainThatFailedAndWhyBesideTheServersDetails)
 {
-    // Signed by the authority that the sandbox trusts, so that the expiry is all that is wrong with it.
-    shell("cd && rm -rf expired && mkdir expired && cd expired && touch index.txt && printf '"
-          "[ca]\\ndefault_ca=x\\n[x]\\ndatabase=index.txt\\nnew_certs_dir=.\\nrand_serial=yes\\ndefault_md=sha256\\n"
-          "copy_extensions=copy\\npolicy=p\\n[p]\\ncommonName=supplied\\n' >ca.cnf && "
-          "openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=localhost "
-          "-addext subjectAltName=DNS:localhost -keyout key.pem -out request.pem 2>&1 && "
-          "openssl ca -batch -config ca.cnf -cert $PELORIN_SANDBOX/tls/authority.pem "
-          "-keyfile $PELORIN_SANDBOX/tls/authority.key -in request.pem -out certificate.pem -notext "
-          "-startdate 20240101000000Z -enddate 20250101000000Z 2>&1");
-    const Background server(
-        "openssl s_server -www -accept 4434 -cert ~/expired/certificate.pem -key ~/expired/key.pem");
-    ASSERT_TRUE(waitUntil([] { return !shell("ss -Hltn sport = 4434").isEmpty(); }));
+    // The name on the certificate that the server presents for names that have none of their own.
+    const QString shared = wait(tlsHandshake("wrong-host.test", 443, 30)).subjectSummary.value_or("");
+    const QDateTime oldMidExpiry(QDate(2023, 5, 3), QTime(12, 0), Qt::UTC);
+    const QList<std::tuple<QString, QString, QString>> cases{
+        {"oldmid.test", "oldmid.test", "the intermediate “Old Mid” expired on " + longDateText(oldMidExpiry)},
+        {"stranger.test", "stranger.test", "it was issued by “Stranger Root”, which this computer does not trust"},
+        {"orphan.test", "orphan.test", "it was issued by “Missing Mid”, which this computer does not know"},
+        {"expired.test", "expired.test", "it expired on " + longDateText(validity("expired", "enddate"))},
+        {"future.test", "future.test", "it is not valid until " + longDateText(validity("future", "startdate"))},
+        {"self-signed.test", "self-signed.test", "it is self-signed"},
+        {"wrong-host.test", shared, "it is for “" + shared + "”, not “wrong-host.test”"},
+        {"203.0.113.10", shared, "it is for “" + shared + "”, not “203.0.113.10”"},
+    };
+    for (const auto& [host, subject, reason] : cases) {
+        const auto [certificate, failure] = wait(TLSInspector::inspect(host));
+        ASSERT_TRUE(certificate) << host;
+        EXPECT_EQ(certificate->subject, subject);
+        EXPECT_EQ(failure, "Certificate not trusted: " + reason) << host;
+    }
+    EXPECT_FALSE(shared.isEmpty());
+    EXPECT_EQ(wait(TLSInspector::inspect("expired.test")).certificate->notAfter, validity("expired", "enddate"));
+    EXPECT_EQ(wholeDaysBetween(QDateTime::currentDateTime(), validity("expired", "enddate")), -30);
+}
 
-    const auto [certificate, failure] = wait(TLSInspector::inspect("localhost:4434"));
+TEST(TLSInspector, EscapesTheInvisibleCharactersOfATrustedCertificatesName)
+{
+    const auto [certificate, failure] = wait(TLSInspector::inspect("invisible.test"));
     ASSERT_TRUE(certificate);
-    EXPECT_EQ(certificate->subject, "localhost");
-    EXPECT_EQ(certificate->notAfter, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(failure, "Certificate not trusted: it has expired");
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(certificate->subject, "pay\\u200Bpal.com");
 }
 
 TEST(TLSInspector, SaysWhyThereIsNoCertificate)

@@ -136,6 +136,25 @@ TEST(X509, DecodesEachStringTypeAndEscapesWhatWouldNotReadAsItIs)
     EXPECT_EQ(X509::escapedText(QString("Old\nShop") + QChar(0)), QString("Old\\nShop\\0"));
 }
 
+TEST(X509, EscapesEveryFormatCharacterSoThatNoNamePassesForAnother)
+{
+    // Zero-width space, non-joiner and joiner, word joiner, byte order mark, Arabic letter mark, Mongolian vowel
+    // separator, soft hyphen, the marks, embeddings, overrides and isolates of direction, and a tag character.
+    const QList<std::pair<char32_t, QString>> cases{
+        {0x200B, "\\u200B"}, {0x200C, "\\u200C"}, {0x200D, "\\u200D"}, {0x2060, "\\u2060"}, {0xFEFF, "\\uFEFF"},
+        {0x061C, "\\u061C"}, {0x180E, "\\u180E"}, {0x00AD, "\\u00AD"}, {0x200E, "\\u200E"}, {0x200F, "\\u200F"},
+        {0x202A, "\\u202A"}, {0x202B, "\\u202B"}, {0x202C, "\\u202C"}, {0x202D, "\\u202D"}, {0x202E, "\\u202E"},
+        {0x2066, "\\u2066"}, {0x2067, "\\u2067"}, {0x2068, "\\u2068"}, {0x2069, "\\u2069"}, {0xE0041, "\\U000E0041"},
+    };
+    for (const auto& [format, escape] : cases) {
+        const QString name = "pay" + QStringView(QChar::fromUcs4(format)).toString() + "pal.com";
+        EXPECT_EQ(X509::escapedText(name), "pay" + escape + "pal.com");
+        EXPECT_EQ(X509::decodedText(0x0C, name.toUtf8()), "pay" + escape + "pal.com");
+    }
+    // Letters of other scripts, accents and spaces stay as they are.
+    EXPECT_EQ(X509::escapedText(u"Zürich ق ñ 東京"), u"Zürich ق ñ 東京");
+}
+
 TEST(X509, RefusesElementsThatReachBeyondTheBytes)
 {
     const auto read = [](const char* hex) { return X509::readNode(QByteArray::fromHex(hex), 0); };

@@ -1,6 +1,7 @@
 #include "lookups/views/DomainView.h"
 
 #include "core/Fetch.h"
+#include "lookups/DateText.h"
 #include "lookups/DomainReportText.h"
 #include "lookups/views/ScoreHeader.h"
 #include "support/Stage.h"
@@ -8,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace pelorin {
 namespace {
@@ -70,18 +72,37 @@ TEST_F(DomainChecker, EachCardSaysWhatIsMissing)
     EXPECT_FALSE(stage.shows("HSTS") || stage.shows("AAAA"));
 }
 
-TEST_F(DomainChecker, TheCertificateCardSaysWhyItsCertificateIsNotTrustedBesideItsDetails)
+TEST_F(DomainChecker, TheCertificateCardSaysWhichCertificateIsNotTrustedAndWhyBesideItsDetails)
 {
-    const QList<std::pair<QString, QString>> cases{
-        {"wrong-host.test", "Certificate not trusted: it is for another name"},
-        {"self-signed.test", "Certificate not trusted: it is self-signed"},
+    const QString prefix = "Certificate not trusted: ";
+    const QList<std::tuple<QString, QString, QString>> cases{
+        {"oldmid.test",
+         prefix + "the intermediate “Old Mid” expired on " + longDateText({{2023, 5, 3}, {12, 0}, Qt::UTC}),
+         "Certificate valid for 89 more days"},
+        {"stranger.test", prefix + "it was issued by “Stranger Root”, which this computer does not trust",
+         "Certificate valid for 89 more days"},
+        // The date of its own expiry, as the card shows it.
+        {"expired.test", "", "Certificate expired 30 days ago"},
+        {"self-signed.test", prefix + "it is self-signed", "Certificate valid for 89 more days"},
     };
-    for (const auto& [domain, reason] : cases) {
+    static const QRegularExpression negativeDays(R"(-\d+ days)");
+    for (const auto& [domain, reason, expiry] : cases) {
         const QStringList texts = reportOn(domain);
-        EXPECT_THAT(texts, IsSupersetOf(QStringList{"Warning", reason, "Issued to", "No valid HTTPS certificate"}))
+        const QString validUntil = longDateText(page->model().certNotAfter.value().value_or(QDateTime()));
+        EXPECT_THAT(texts, IsSupersetOf(QStringList{
+                               "Warning", reason.isEmpty() ? prefix + "it expired on " + validUntil : reason,
+                               validUntil, expiry, "Issued to", domain, "No valid HTTPS certificate"}))
             << domain.toStdString();
-        EXPECT_TRUE(stage.shows(page->model().certSubject.value().value_or("none"))) << domain.toStdString();
+        EXPECT_FALSE(texts.join('\n').contains(negativeDays)) << domain.toStdString();
+        EXPECT_EQ(texts.join('\n').contains("self-signed"), domain == "self-signed.test") << domain.toStdString();
     }
+}
+
+TEST_F(DomainChecker, ShowsTheInvisibleCharactersInACertificatesName)
+{
+    const QStringList texts = reportOn("invisible.test");
+    EXPECT_THAT(texts, IsSupersetOf({"Issued to", "pay\\u200Bpal.com", "HTTPS with a valid certificate"}));
+    EXPECT_FALSE(stage.shows("Warning"));
 }
 
 TEST_F(DomainChecker, EndsEvenWhenEveryServiceFails)

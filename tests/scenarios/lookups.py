@@ -31,9 +31,10 @@ class Lookups(Scenario):
         app.find("Subdomains (4 live / 5)")
 
     def test_a_certificate_that_is_not_trusted_and_the_keys_of_the_quick_lookup(self):
-        app = self.launch("-startTool", "domain", "-q", "wrong-host.test")
-        app.find("Certificate not trusted: it is for another name")
-        app.find("dns.google")
+        app = self.launch("-startTool", "domain", "-q", "oldmid.test")
+        app.find("Certificate not trusted: the intermediate “Old Mid” expired on 3 May 2023")
+        app.find("Certificate valid for 89 more days")
+        app.find("Sandbox Trust (Old Mid)")
 
         run("Pelorin", "--quick-lookup")
         wait_for_focus("Quick Lookup")
