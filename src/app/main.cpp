@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AutomationActions.h"
 #include "app/CommandLine.h"
+#include "core/Arguments.h"
 #include "kit/Theme.h"
 #include "platform/AllocatorArenas.h"
 #include "platform/Bundle.h"
@@ -30,15 +31,6 @@ namespace {
     exitProcess(QApplication::exec());
 }
 
-// Where "action" stands: first, or after "-demo", which may come before it as well as after it.
-int actionIndex(int argc, char** argv)
-{
-    int index = 1;
-    while (index < argc && QByteArrayView(argv[index]) == "-demo")
-        ++index;
-    return index < argc && QByteArrayView(argv[index]) == "action" ? index : 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,17 +38,24 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     limitAllocatorArenas();
     QCoreApplication::setApplicationName("Pelorin");
-    const QByteArrayView first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h")
-        return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
-    if (first == "--version")
+    const QStringList arguments = programArguments(argc, argv);
+    const ArgumentsReading reading = readArguments(
+        arguments, {.program = "pelorin", .flags = {"--quick-lookup"}, .takesLinks = true, .command = "action"});
+    switch (reading.kind) {
+    case ArgumentsReading::Kind::help: return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
+    case ArgumentsReading::Kind::version:
         return std::fputs(qUtf8Printable("Pelorin " + versionText() + '\n'), stdout) < 0;
+    case ArgumentsReading::Kind::refused:
+        std::fputs(qUtf8Printable(reading.message), stderr);
+        return refusedArgumentsStatus;
+    case ArgumentsReading::Kind::run:
+    case ArgumentsReading::Kind::command: break;
+    }
     try {
-        const int action = actionIndex(argc, argv);
-        if (!action)
+        if (reading.kind == ArgumentsReading::Kind::run)
             runApplication(argc, argv);
         const QCoreApplication application(argc, argv);
-        runAction(QCoreApplication::arguments().mid(action + 1));
+        runAction(arguments.mid(reading.commandArguments));
     } catch (const Error& error) {
         std::fputs(qUtf8Printable(error.errorDescription() + '\n'), stderr);
         exitProcess(1);

@@ -1,3 +1,4 @@
+#include "core/Arguments.h"
 #include "core/SharedSuite.h"
 #include "kit/Theme.h"
 #include "platform/Bundle.h"
@@ -16,13 +17,20 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication::setApplicationName("PelorinWidget");
-    const QByteArrayView first = argc > 1 ? argv[1] : "";
-    if (first == "--help" || first == "-h")
-        return std::fputs(qUtf8Printable(helpText(widgetManual())), stdout) < 0;
-    if (first == "--version")
+    const QStringList arguments = programArguments(argc, argv);
+    const ArgumentsReading reading = readArguments(arguments, {.program = "pelorin-widget"});
+    switch (reading.kind) {
+    case ArgumentsReading::Kind::help: return std::fputs(qUtf8Printable(helpText(widgetManual())), stdout) < 0;
+    case ArgumentsReading::Kind::version:
         return std::fputs(qUtf8Printable(
                               QString("Pelorin Widget %1 (%2)\n").arg(Bundle::shortVersion(), Bundle::buildNumber())),
                           stdout) < 0;
+    case ArgumentsReading::Kind::refused:
+        std::fputs(qUtf8Printable(reading.message), stderr);
+        return refusedArgumentsStatus;
+    case ArgumentsReading::Kind::run:
+    case ArgumentsReading::Kind::command: break;
+    }
     preferX11();
     const QApplication application(argc, argv);
     Theme::install();

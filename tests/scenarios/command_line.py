@@ -66,5 +66,25 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual((shown.returncode, shown.stderr), (0, ""))
                 self.assertIn(f"{program} - ", shown.stdout)
 
+    def test_a_mistyped_option_ends_the_program_with_a_message_before_anything_opens(self):
+        cases = [("pelorin", ["--bogus"]), ("pelorin", ["-demo", "-startTool", "ping", "--bogus"]),
+                 ("pelorin-widget", ["-family", "small", "--bogus"])]
+        for program, arguments in cases:
+            with self.subTest(program=program, arguments=arguments):
+                ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                self.assertEqual((ended.returncode, ended.stdout, ended.stderr),
+                                 (2, "", f"{program}: unknown option '--bogus'\nTry '{program} --help'.\n"))
+                windows = subprocess.run(["wmctrl", "-l"], capture_output=True, text=True, check=True).stdout
+                self.assertNotIn("Pelorin", windows)
+
+    def test_help_and_version_answer_wherever_they_stand(self):
+        for program in ("pelorin", "pelorin-widget"):
+            for arguments, start in ((["-demo", "--bogus", "--help"], f"Usage: {program} "),
+                                     (["-demo", "--version"], "Pelorin ")):
+                with self.subTest(program=program, arguments=arguments):
+                    ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                    self.assertEqual((ended.returncode, ended.stderr), (0, ""))
+                    self.assertTrue(ended.stdout.startswith(start), ended.stdout)
+
 
 unittest.main()
