@@ -19,12 +19,18 @@ QString entryPath()
            Bundle::identifier + ".desktop";
 }
 
+// Escaped as a string value of the file.
+QString escapedValue(QString text)
+{
+    return text.replace('\\', R"(\\)").replace('\n', R"(\n)");
+}
+
 // Escaped once as an argument of the command and once more as a value of the file.
 QString quotedForExec(QString path)
 {
     static const QRegularExpression reserved(R"((["`$\\]))");
     path.replace(reserved, R"(\\1)").replace('%', "%%");
-    return '"' + path.replace('\\', R"(\\)").replace('\n', R"(\n)") + '"';
+    return '"' + escapedValue(path) + '"';
 }
 
 } // namespace
@@ -41,8 +47,10 @@ bool isEnabled()
 void setEnabled(bool isWanted)
 {
     if (isWanted) {
-        const QString entry = QString("[Desktop Entry]\nType=Application\nName=Pelorin\nIcon=%1\nExec=%2\n")
-                                  .arg(Bundle::identifier, quotedForExec(QCoreApplication::applicationFilePath()));
+        // TryExec lets the desktop skip the entry once the program is gone, as after removing its package.
+        const QString program = QCoreApplication::applicationFilePath();
+        const QString entry = QString("[Desktop Entry]\nType=Application\nName=Pelorin\nIcon=%1\nTryExec=%2\nExec=%3\n")
+                                  .arg(Bundle::identifier, escapedValue(program), quotedForExec(program));
         writeAtomically(entryPath(), entry.toUtf8(), FileAccess::standard);
     } else if (QFile entry(entryPath()); entry.exists() && !entry.remove()) {
         throw Error(entry.errorString());

@@ -112,6 +112,7 @@ class Shell(Scenario):
         pelorin.click("Open at login", "check box")
         pelorin.wait_until_gone("Not a directory")
         self.assertIn(f'Exec="{shutil.which("Pelorin")}"', entry.read_text())
+        self.assertIn(f'\nTryExec={shutil.which("Pelorin")}\n', entry.read_text())
 
         def brightness():
             return float(run("import", "-silent", "-window", run("xdotool", "getactivewindow").strip(),
