@@ -25,7 +25,9 @@ EchoSocket openSocket(const Target& target)
     try {
         return EchoSocket(target.isV6 ? AF_INET6 : AF_INET);
     } catch (const std::system_error& error) {
-        throw ProbeError::socket("Couldn't open an ICMP socket (" + systemErrorText(error.code().value()) + ").");
+        const int code = error.code().value();
+        throw ProbeError::socket("Couldn't open an ICMP socket (" + systemErrorText(code) + ").",
+                                 pingSocketAdvice(code));
     }
 }
 

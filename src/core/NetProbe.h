@@ -22,12 +22,21 @@ public:
     enum class Kind { resolve, socket };
 
     static ProbeError resolve(const QString& host) { return {Kind::resolve, "Couldn't resolve “" + host + "”."}; }
-    static ProbeError socket(QString message) { return {Kind::socket, std::move(message)}; }
+    // The advice, if any, ends the message too.
+    static ProbeError socket(const QString& message, QString advice = {})
+    {
+        return {Kind::socket, advice.isEmpty() ? message : message + ' ' + advice, std::move(advice)};
+    }
 
     Kind kind;
+    // How to mend the fault, in one line; may be empty.
+    QString advice;
 
 private:
-    ProbeError(Kind kind, QString description) : Error(std::move(description)), kind(kind) {}
+    ProbeError(Kind kind, QString description, QString advice = {})
+        : Error(std::move(description)), kind(kind), advice(std::move(advice))
+    {
+    }
 };
 
 struct EchoReply {

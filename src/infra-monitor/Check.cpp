@@ -136,7 +136,8 @@ Task<CheckResult> onWorker(CheckResult (*blockingCheck)(const MonitorConfig&), M
         co_return co_await WorkerPool::network().run([=] { return blockingCheck(monitor); });
     } catch (const NetProbe::ProbeError& error) {
         const bool isUnknownHost = error.kind == NetProbe::ProbeError::Kind::resolve;
-        co_return failure(isUnknownHost ? "Couldn't resolve host" : "Couldn't open ICMP socket");
+        const QString advice = error.advice.isEmpty() ? QString() : ". " + error.advice;
+        co_return failure(isUnknownHost ? "Couldn't resolve host" : "Couldn't open ICMP socket" + advice);
     }
 }
 

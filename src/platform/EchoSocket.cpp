@@ -6,6 +6,8 @@
 
 #include <system_error>
 
+#include <cerrno>
+
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 
@@ -135,6 +137,12 @@ QByteArray EchoSocket::withHeader(const QByteArray& message) const
     QByteArray header(m_family == AF_INET6 ? 40 : 20, 0);
     header[0] = m_family == AF_INET6 ? 0x60 : 0x45;
     return header + message;
+}
+
+QString pingSocketAdvice(int error)
+{
+    return error == EACCES ? R"(Allow ping sockets with: sudo sysctl -w net.ipv4.ping_group_range="0 2147483647")"
+                           : QString();
 }
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <optional>
 
@@ -39,5 +40,10 @@ private:
     quint16 m_identifier;
     bool m_isRaw = false;
 };
+
+// One line that says how to allow ping sockets where the error of opening an EchoSocket is their refusal, or else
+// nothing. Debian forbids them until net.ipv4.ping_group_range admits the user's group; the package's sysctl file
+// admits every group.
+QString pingSocketAdvice(int error);
 
 } // namespace pelorin

@@ -66,18 +66,21 @@ TEST(NetProbe, MatchesOnlyWholeAnswersToItsOwnEcho)
     EXPECT_EQ(checksum(QByteArray::fromHex("ff")), 0x00FF);
 }
 
-TEST(NetProbe, SaysSoWhereIcmpIsNotPermitted)
+TEST(NetProbe, SaysSoWhereIcmpIsNotPermittedAndHowToAllowIt)
 {
-    // A new network namespace forbids ping sockets, as Debian does, and the user inside it has no privileges.
-    if (!qEnvironmentVariableIsSet("WITHOUT_ICMP")) {
-        const QString output =
-            shell("WITHOUT_ICMP=1 unshare --user --map-current-user --net env QT_QPA_PLATFORM=offscreen " +
-                  QCoreApplication::applicationFilePath() + " --gtest_filter=NetProbe.SaysSo*");
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output;
+    if (!withoutPingSockets("NetProbe.SaysSo*"))
         return;
+    for (const char* target : {"127.0.0.1", "::1"}) {
+        try {
+            ICMPSocket socket(resolve(target));
+            ADD_FAILURE() << "a socket for " << target;
+        } catch (const ProbeError& error) {
+            EXPECT_EQ(error.kind, ProbeError::Kind::socket);
+            EXPECT_EQ(error.errorDescription(),
+                      QString("Couldn't open an ICMP socket (Permission denied). ") + refusedPingAdvice);
+            EXPECT_EQ(error.advice, refusedPingAdvice);
+        }
     }
-    EXPECT_THAT([] { ICMPSocket(resolve("127.0.0.1")); }, testing::ThrowsMessage<ProbeError>(testing::StrEq(
-                                                              "Couldn't open an ICMP socket (Permission denied).")));
 }
 
 TEST(NetProbe, FallsBackToARawSocketWherePingSocketsAreForbidden)

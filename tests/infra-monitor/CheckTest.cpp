@@ -53,6 +53,15 @@ TEST(Check, TellsWhatIsWrongWithRealServers)
     }
 }
 
+TEST(Check, APingMonitorThatMayNotOpenAPingSocketSaysHowToAllowThem)
+{
+    if (!withoutPingSockets("Check.APingMonitor*"))
+        return;
+    const CheckResult result = wait(check({.kind = ping, .target = "127.0.0.1"}));
+    EXPECT_EQ(result.message, QString("Couldn't open ICMP socket. ") + refusedPingAdvice);
+    EXPECT_FALSE(result.ok);
+}
+
 TEST(Check, TargetsThatHangHoldNobodyUp)
 {
     std::vector<Task<CheckResult>> checks;

@@ -28,6 +28,18 @@ QString shell(const QString& command)
     return output;
 }
 
+bool withoutPingSockets(const QString& filter)
+{
+    if (qEnvironmentVariableIsSet("WITHOUT_ICMP"))
+        return true;
+    const QString output =
+        shell("WITHOUT_ICMP=1 unshare --user --map-current-user --net env QT_QPA_PLATFORM=offscreen " +
+              QCoreApplication::applicationFilePath() + " --gtest_filter=" + filter);
+    EXPECT_TRUE(output.contains("[  PASSED  ] ")) << output;
+    EXPECT_FALSE(output.contains("[  FAILED  ] ")) << output;
+    return false;
+}
+
 Background::Background(const QString& command)
 {
     process.start("bash", {"-c", "exec " + command});

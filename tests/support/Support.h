@@ -60,6 +60,14 @@ public:
     QProcess process;
 };
 
+// Runs the tests that the filter names again, in a network namespace of their own that forbids ping sockets as Debian
+// does, as a user without privileges there, and checks that they pass. True in that run, where the test goes on.
+bool withoutPingSockets(const QString& filter);
+
+// What the errors add where ping sockets are forbidden.
+constexpr const char* refusedPingAdvice =
+    R"(Allow ping sockets with: sudo sysctl -w net.ipv4.ping_group_range="0 2147483647")";
+
 // A standard setting with this value for as long as this lives.
 class ScopedSetting {
 public:
