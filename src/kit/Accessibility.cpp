@@ -30,6 +30,9 @@ class AccessibleView : public QAccessibleWidget {
 public:
     using QAccessibleWidget::QAccessibleWidget;
 
+    // A view may be given another role after it was first asked about, as a menu button is.
+    QAccessible::Role role() const override { return QAccessible::Role(widget()->property(roleProperty).toInt()); }
+
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Description)
@@ -43,6 +46,16 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
+        if (role() == QAccessible::ListItem && button() && button()->isCheckable()) {
+            // A row of a list that takes the keyboard focus itself: the chosen row is selected, and has the focus
+            // while its list does.
+            const QWidget* focus = QApplication::focusWidget();
+            state.selectable = true;
+            state.selected = button()->isChecked();
+            state.focusable = true;
+            state.focused = state.selected && focus && focus->isAncestorOf(widget());
+            return state;
+        }
         state.checkable = button() && button()->isCheckable();
         state.checked = button() && button()->isChecked();
         return state;
@@ -105,6 +118,13 @@ void installAccessibility()
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(roleProperty, int(role));
+    // A description or a name given before the role makes Qt build a plain interface, which it keeps. It goes, so that
+    // the next question gets one with the role.
+    if (QAccessible::isActive()) {
+        QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        if (made && !dynamic_cast<AccessibleView*>(made))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
 }
 
 QString plainToolTip(const QString& text)

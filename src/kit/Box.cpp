@@ -69,7 +69,7 @@ void Pressable::paintEvent(QPaintEvent* event)
     for (int layers = isEnabled() ? isHovered + isDown() : 0; layers > 0; --layers)
         Surface{hoverFill, m_surface.radius}.paint(painter, rect());
     if (showsFocus())
-        paintFocusRing(painter, rect(), std::max(m_surface.radius, 4.0));
+        paintFocusRing(painter, rect(), std::max(m_surface.radius, 4.0), m_surface.fill);
 }
 
 void preparePainter(QPainter& painter, const QWidget& widget)

@@ -48,7 +48,7 @@ Surface surface(const ButtonLook& look, const Pressable& button)
     const double radius = look.size == ButtonLook::Size::large ? 10 : look.size == ButtonLook::Size::small ? 6 : 8;
     switch (shownStyle(look, button)) {
     case Style::standard: return {Tint::control, radius, Tint::primary.opacity(0.14)};
-    case Style::prominent: return {look.tint.value_or(Tint::accent)(), radius};
+    case Style::prominent: return {legibleFill(look.tint.value_or(Tint::accent)(), Tint::white), radius};
     case Style::borderless: return {.radius = radius};
     }
     Q_UNREACHABLE();

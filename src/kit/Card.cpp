@@ -32,7 +32,7 @@ View KVRow(Value<QString> title, Value<QString> value, ValueLook look)
         return MenuItems{{"Copy " + title(), [copied = value()] { copyToPasteboard(copied); }},
                          {"Copy “" + line + "”", [line] { copyToPasteboard(line); }}};
     };
-    return Row{Text{title, Font::body, Tint::secondary}.width(150), text.fillWidth().copyOnClick(value)}
+    return Row{Text{title, Font::body, Tint::secondary}.width(150), text.fillWidth().copyOnClick(value, title)}
         .spacing(16)
         .align(Align::baseline)
         .padding(16, 6)

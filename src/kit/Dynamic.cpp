@@ -1,6 +1,51 @@
 #include "kit/Dynamic.h"
 
+#include <QApplication>
+
 namespace pelorin {
+
+namespace {
+
+bool holds(const QWidget* widget, const QWidget* focus)
+{
+    return focus && (widget == focus || widget->isAncestorOf(focus));
+}
+
+// The first control inside the widget that the Tab key would reach, outside the views that are leaving.
+QWidget* firstStop(QWidget* widget, const QList<QWidget*>& leaving)
+{
+    for (QWidget* next = widget->nextInFocusChain(); next != widget && widget->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(widget->window()) &&
+            !next->focusProxy() &&
+            std::ranges::none_of(leaving, [next](const QWidget* gone) { return holds(gone, next); }))
+            return next;
+    }
+    return nullptr;
+}
+
+// Where the focus goes when the view that has it is retired: the first control of what replaces it, else the first of
+// the nearest enclosing view that has one. Qt would move it on to the next control in the window, wrapping around to
+// the window's first.
+QWidget* successor(Box& box, const QList<QWidget*>& children, const QList<QWidget*>& leaving)
+{
+    for (QWidget* child : children) {
+        if (QWidget* stop = child ? firstStop(child, leaving) : nullptr)
+            return stop;
+    }
+    for (QWidget* outer = &box; outer && !outer->isWindow(); outer = outer->parentWidget()) {
+        if (QWidget* stop = firstStop(outer, leaving))
+            return stop;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* firstFocusStop(QWidget* widget)
+{
+    return firstStop(widget, {});
+}
 
 DynamicStack::DynamicStack() : Stack(StackLayout::Kind::column, {})
 {
@@ -18,14 +63,28 @@ void DynamicStack::show(Box& box, const QList<QWidget*>& children)
 {
     StackLayout& stack = box.stack();
     const QSet<QWidget*> kept(children.begin(), children.end());
+    QList<QWidget*> leaving;
     for (int index = stack.count() - 1; index >= 0; --index) {
         if (QWidget* child = stack.itemAt(index)->widget(); !kept.contains(child))
-            retire(child);
+            leaving.append(child);
     }
     for (int index = 0; QWidget * child : children) {
         if (child)
             stack.insert(index++, child);
     }
+
+    // The new views come in before the old go, so that the focus can move into them.
+    QWidget* focus = QApplication::focusWidget();
+    if (std::ranges::any_of(leaving, [focus](const QWidget* child) { return holds(child, focus); })) {
+        for (QWidget* child : children) {
+            if (child && box.isVisible() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+        if (QWidget* next = successor(box, children, leaving))
+            next->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget* child : leaving)
+        retire(child);
 
     // Assistive technology reads the children in their stacking order.
     QList<QWidget*> stacked = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);

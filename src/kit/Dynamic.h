@@ -9,6 +9,10 @@ namespace pelorin {
 
 using ViewBuilder = std::function<View()>;
 
+// The first control inside the widget that the Tab key reaches, or null. When a view that holds the focus is replaced,
+// the focus moves to the first control of the new one.
+QWidget* firstFocusStop(QWidget*);
+
 class DynamicStack : public Stack {
 public:
     // A column without spacing unless told otherwise.

@@ -2,9 +2,12 @@
 
 #include "kit/Symbol.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLayout>
+#include <QPointer>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 namespace pelorin {
@@ -30,6 +33,22 @@ void dress(QFileDialog& dialog)
     }
 }
 
+// However the dialog closes, the control that opened it gets the focus back. A completer's pop-up that closes with the
+// dialog would otherwise hand the focus to a widget that is gone, and leave the window with none.
+void returnFocusWhenClosed(QFileDialog& dialog, QWidget* owner)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QPointer<QWidget> opener = focus && focus->window() == owner->window() ? focus : owner;
+    QObject::connect(&dialog, &QDialog::finished, owner, [owner, opener] {
+        QTimer::singleShot(0, owner, [opener] {
+            if (!opener)
+                return;
+            opener->window()->activateWindow();
+            opener->setFocus(Qt::OtherFocusReason);
+        });
+    });
+}
+
 QFileDialog* makeDialog(const FilePanel& panel, QWidget* owner, FilePanel::Handler handler)
 {
     auto* dialog = new QFileDialog(owner, panel.message, QDir::homePath(),
@@ -37,6 +56,7 @@ QFileDialog* makeDialog(const FilePanel& panel, QWidget* owner, FilePanel::Handl
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->resize(760, 480);
     dress(*dialog);
+    returnFocusWhenClosed(*dialog, owner);
     QObject::connect(dialog, &QFileDialog::fileSelected, owner, std::move(handler));
     return dialog;
 }

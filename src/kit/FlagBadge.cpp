@@ -6,6 +6,7 @@
 #include "kit/Symbol.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QPainterPath>
 #include <QSvgRenderer>
 #include <QTextLayout>
@@ -73,9 +74,17 @@ void paintBadge(QPainter& painter, const QString& flag, const QRectF& rect)
 } // namespace
 
 FlagBadge::FlagBadge(Value<QString> flag, int width)
-    : View(Canvas{[flag](QPainter& painter, const QRectF& rect) { paintBadge(painter, flag(), rect); }}.size(
-          width, qRound(2.0 * width / 3)))
+    : View(Canvas{[flag](QPainter& painter, const QRectF& rect) { paintBadge(painter, flag(), rect); }}
+               .size(width, qRound(2.0 * width / 3))
+               .accessibilityLabel([flag] { return countryName(flag()); }, QAccessible::Graphic))
 {
+}
+
+QString FlagBadge::countryName(const QString& flag)
+{
+    const QString code = isoCode(flag);
+    const QLocale::Territory territory = code.size() == 2 ? QLocale::codeToTerritory(code) : QLocale::AnyTerritory;
+    return territory == QLocale::AnyTerritory ? code.toUpper() : QLocale::territoryToString(territory);
 }
 
 QString FlagBadge::isoCode(const QString& flag)

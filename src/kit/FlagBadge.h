@@ -12,6 +12,8 @@ struct FlagBadge : View {
 
     // The lower-case letters of the emoji's regional indicators.
     static QString isoCode(const QString& flag);
+    // What the flag says, such as "Germany": the name of the country in English, else its code.
+    static QString countryName(const QString& flag);
     static QSvgRenderer* image(const QString& flag);
     // The flag filling that many pixels, in colours that stay vivid when it is small. Null when there is no image.
     static QImage boostedImage(const QString& flag, double pixelWidth, double pixelHeight);

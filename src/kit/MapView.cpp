@@ -190,10 +190,11 @@ private:
 View MapView(Value<MapCoordinate> coordinate, const MapLook& look)
 {
     Map* map = look.interaction == Interaction::none ? new Map(coordinate, look) : new InteractiveMap(coordinate, look);
+    const View view = View(map).accessibilityLabel("Map", QAccessible::Graphic);
     map->setAccessibleDescription(look.marker ? look.marker->title : QString());
     // Padding and backgrounds must go around the map, not into it.
     map->setProperty("hasSurface", true);
-    return View(map).accessibilityLabel("Map", QAccessible::Graphic);
+    return view;
 }
 
 View StaticMap(Value<MapCoordinate> coordinate, double span, double cornerRadius)

@@ -33,9 +33,20 @@ void Surface::paint(QPainter& painter, const QRectF& rect) const
         drawRounded(painter, rect, radius, Qt::NoBrush, QPen(border.color(), 1));
 }
 
-void paintFocusRing(QPainter& painter, const QRectF& rect, double radius)
+Tint focusRing(Tint fill)
 {
-    drawRounded(painter, rect, radius, Qt::NoBrush, QPen(Tint::accent.opacity(0.85).color(), 2));
+    constexpr double leastContrast = 3;
+    constexpr Tint ink{0xFF101216, 0xFFFFFFFF};
+    const auto ring = [=](QRgb fill, QRgb accent, QRgb ink, QRgb ground) {
+        return qAlpha(fill) == 0 || contrast(accent, composed(fill, ground)) >= leastContrast ? accent : ink;
+    };
+    return {ring(fill.light, Tint::accent.light, ink.light, Tint::ground.light),
+            ring(fill.dark, Tint::accent.dark, ink.dark, Tint::ground.dark)};
+}
+
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius, Tint fill)
+{
+    drawRounded(painter, rect, radius, Qt::NoBrush, QPen(focusRing(fill).color(), 2));
 }
 
 } // namespace pelorin

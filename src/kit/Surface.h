@@ -22,6 +22,9 @@ struct Surface {
     bool operator==(const Surface&) const = default;
 };
 
-void paintFocusRing(QPainter&, const QRectF&, double radius);
+// The focus ring around a control with this fill: the accent, or where the accent would not stand out from the fill,
+// a near black or white that stands out from the fill and from any ground.
+Tint focusRing(Tint fill);
+void paintFocusRing(QPainter&, const QRectF&, double radius, Tint fill = Tint::clear);
 
 } // namespace pelorin

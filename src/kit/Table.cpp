@@ -120,6 +120,9 @@ public:
         setItemDelegate(cells);
         setFrameShape(QFrame::NoFrame);
         setRootIsDecorated(false);
+        // Rows open and close through the caller, which hands in the rows below.
+        setItemsExpandable(false);
+        setExpandsOnDoubleClick(false);
         setUniformRowHeights(std::ranges::max(table->columns(), {}, &TableColumn::lineLimit).lineLimit == 1);
         setAutoScroll(true);
         setVerticalScrollMode(ScrollPerPixel);
@@ -165,6 +168,7 @@ public:
         }
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         setAutoScroll(true);
+        showDisclosures();
     }
 
     QSize minimumSizeHint() const override { return {120, 120}; }
@@ -174,6 +178,17 @@ public:
     }
 
 private:
+    // What assistive technology reads as expanded.
+    void showDisclosures()
+    {
+        for (int index = 0; index < table->rowCount(); ++index) {
+            const QModelIndex first = table->index(index, 0);
+            if (const bool isExpanded = table->rows()[index].disclosure == Disclosure::expanded;
+                QTreeView::isExpanded(first) != isExpanded)
+                setExpanded(first, isExpanded);
+        }
+    }
+
     QList<int> selectedRows() const
     {
         QList<int> rows;

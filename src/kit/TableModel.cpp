@@ -40,6 +40,13 @@ void TableModel::setRows(QList<TableRow> rows)
         Q_EMIT dataChanged(index(0, 0), index(after - 1, columnCount() - 1));
 }
 
+bool TableModel::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return !m_rows.isEmpty() && !m_columns.isEmpty();
+    return parent.column() == 0 && m_rows.value(parent.row()).disclosure != TableRow::Disclosure::none;
+}
+
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     const TableCell& shown = cell(index);

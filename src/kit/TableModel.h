@@ -67,6 +67,9 @@ public:
     {
         return parent.isValid() ? 0 : int(m_columns.size());
     }
+    // A row with a disclosure arrow has children for assistive technology, which then reads it as expandable. They are
+    // the rows below it, so the view itself shows none.
+    bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex&, int role) const override;
     QVariant headerData(int section, Qt::Orientation, int role) const override;
 

@@ -47,7 +47,7 @@ private:
             return QLineEdit::paintEvent(event);
         QPainter painter(this);
         preparePainter(painter, *this);
-        Surface{{Tint::card.light, 0xFF1B1D23}, 8, Tint::primary.opacity(0.16)}.paint(painter, rect());
+        Surface{Tint::field, 8, Tint::primary.opacity(0.16)}.paint(painter, rect());
         if (hasFocus())
             paintFocusRing(painter, rect(), 8);
         paintSymbol(painter, symbol, QRectF(10, height() / 2.0 - 6.5, 13, 13), Tint::secondary);

@@ -43,7 +43,43 @@ QRgb mix(QRgb from, QRgb to, double fraction)
                  qRound(std::lerp(qAlpha(from), qAlpha(to), fraction)));
 }
 
+double luminance(QRgb color)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) + 0.0722 * linear(qBlue(color));
+}
+
 } // namespace
+
+QRgb composed(QRgb color, QRgb ground)
+{
+    const double alpha = qAlpha(color) / 255.0;
+    const auto channel = [=](int top, int bottom) { return qRound(top * alpha + bottom * (1 - alpha)); };
+    return qRgb(channel(qRed(color), qRed(ground)), channel(qGreen(color), qGreen(ground)),
+                channel(qBlue(color), qBlue(ground)));
+}
+
+double contrast(QRgb color, QRgb ground)
+{
+    const double one = luminance(composed(color, ground));
+    const double other = luminance(ground);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+Tint legibleFill(Tint fill, Tint text)
+{
+    constexpr double leastContrast = 4.5;
+    const auto darkened = [](QRgb fill, QRgb text) {
+        QRgb result = fill;
+        for (double fraction = 0.02; contrast(text, result) < leastContrast && fraction < 1; fraction += 0.02)
+            result = mix(fill, qRgba(0, 0, 0, qAlpha(fill)), fraction);
+        return result;
+    };
+    return {darkened(fill.light, text.light), darkened(fill.dark, text.dark)};
+}
 
 QColor Tint::color() const
 {

@@ -20,17 +20,26 @@ struct Tint {
 
     static const Tint primary, secondary, tertiary, quaternary, accent, white, black, clear;
     static const Tint red, orange, yellow, green, mint, teal, cyan, blue, indigo, purple, pink, brown, gray;
-    // The ground of windows, the sidebar, cards and controls, and the hairline around them.
-    static const Tint ground, sidebar, card, control, hairline;
+    // The ground of windows, the sidebar, cards, controls and text fields, and the hairline around them.
+    static const Tint ground, sidebar, card, control, field, hairline;
 };
+
+// The colour seen where a colour with some transparency is painted over an opaque one.
+QRgb composed(QRgb color, QRgb ground);
+// The contrast ratio of two colours as the accessibility guidelines define it, from 1 to 21. A transparent colour is
+// taken as painted over the other.
+double contrast(QRgb color, QRgb ground);
+// The fill darkened just enough, in each appearance, for text in this colour to keep a contrast of 4.5 on it.
+Tint legibleFill(Tint fill, Tint text);
 
 inline constexpr Tint brandBlue = Tint::fixed(0xFF1F5FD1);
 
 inline constexpr Tint Tint::primary{0xFF1B1E25, 0xFFECEEF2};
-inline constexpr Tint Tint::secondary{0xFF666C79, 0xFF9DA3AF};
-inline constexpr Tint Tint::tertiary{0xFF9AA0AB, 0xFF6C727E};
+// Text in each grey keeps a contrast of 4.5 with every ground it is drawn on.
+inline constexpr Tint Tint::secondary{0xFF5F6572, 0xFF9DA3AF};
+inline constexpr Tint Tint::tertiary{0xFF6A707C, 0xFF8A909C};
 inline constexpr Tint Tint::quaternary{0x121B2540, 0x18FFFFFF};
-inline constexpr Tint Tint::accent{0xFF1F6BE8, 0xFF3F8AFF};
+inline constexpr Tint Tint::accent{0xFF1E69E3, 0xFF3F8AFF};
 inline constexpr Tint Tint::white = fixed(0xFFFFFFFF);
 inline constexpr Tint Tint::black = fixed(0xFF000000);
 inline constexpr Tint Tint::clear{};
@@ -53,6 +62,7 @@ inline constexpr Tint Tint::ground{0xFFF4F5F8, 0xFF17191E};
 inline constexpr Tint Tint::sidebar{0xFFEAECF1, 0xFF1D2026};
 inline constexpr Tint Tint::card{0xFFFFFFFF, 0xFF23262D};
 inline constexpr Tint Tint::control{0xFFFFFFFF, 0xFF30343D};
+inline constexpr Tint Tint::field{0xFFFFFFFF, 0xFF1B1D23};
 inline constexpr Tint Tint::hairline{0x1C1B2540, 0x1AFFFFFF};
 
 } // namespace pelorin

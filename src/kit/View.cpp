@@ -164,7 +164,12 @@ View View::onTap(Action action, Surface hover) const
     return button;
 }
 
-View View::copyOnClick(Value<QString> text) const
+QString labelledValue(const QString& label, const QString& value)
+{
+    return label.isEmpty() ? QString() : label + ": " + value;
+}
+
+View View::copyOnClick(Value<QString> text, Value<QString> label) const
 {
     const auto isCopyable = [](const QString& value) { return !value.isEmpty() && value != noValue; };
     Pressable* button = pressable(m_widget);
@@ -179,6 +184,11 @@ View View::copyOnClick(Value<QString> text) const
         button->setToolTip(copies ? "Click to copy" : "");
         button->setAccessibleDescription(copies ? "Copies " + value : "");
     });
+    if (!label.isConstant() || !label().isEmpty()) {
+        follow<QString>(
+            button, [=] { return labelledValue(label(), text()); },
+            [button](const QString& name) { button->setAccessibleName(name); });
+    }
     return button;
 }
 

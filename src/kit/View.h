@@ -46,8 +46,9 @@ public:
 
     // The whole view becomes a button, with this highlight under the pointer.
     View onTap(Action, Surface hover = {}) const;
-    // A click copies the text, unless that is empty or "—".
-    View copyOnClick(Value<QString>) const;
+    // A click copies the text, unless that is empty or "—". A value that is read beside a label, as in a row, is
+    // named for assistive technology with the label, so that it is not read alone.
+    View copyOnClick(Value<QString>, Value<QString> label = QString()) const;
     View contextMenu(MenuSource) const;
 
 protected:
@@ -62,5 +63,8 @@ private:
 
     QWidget* m_widget = nullptr;
 };
+
+// How a value beside its label is named: "VPN / Proxy: Yes", or nothing without a label.
+QString labelledValue(const QString& label, const QString& value);
 
 } // namespace pelorin

@@ -104,14 +104,18 @@ View LocalLinkCard(const NetworkMonitor& monitor)
 
 View TrafficCard(const NetworkMonitor& monitor)
 {
-    const auto rate = [](const QProperty<double>& value, const QString& symbol, Tint tint) {
-        return Label([&value] { return formatRate(value); }, symbol, Font::callout.semibold(), tint);
+    // The arrow gives the direction, so it is named for assistive technology.
+    const auto rate = [](const QProperty<double>& value, const QString& direction, const QString& symbol, Tint tint) {
+        const Font font = Font::callout.semibold();
+        return Row{Symbol{symbol, font.size, tint}.accessibilityLabel(direction, QAccessible::Graphic),
+                   Text{[&value] { return formatRate(value); }, font, tint}.lineLimit(1)}
+            .spacing(6);
     };
     const View content =
         Column{
             TrafficGraph(monitor.history).height(84),
-            Row{rate(monitor.upRate, "arrow.up", Tint::red), Spacer{},
-                rate(monitor.downRate, "arrow.down", Tint::blue)},
+            Row{rate(monitor.upRate, "Upload", "arrow.up", Tint::red), Spacer{},
+                rate(monitor.downRate, "Download", "arrow.down", Tint::blue)},
         }
             .padding(16, 0, 16, 8);
     return Card({"Traffic", "waveform.path.ecg", Tint::blue}, {Spacer{}, content});

@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -99,6 +100,13 @@ void RootWindow::takePendingRequest()
     if (const auto request = Navigator::shared().pending.value()) {
         open(request->tool, request->query);
         Navigator::shared().pending = std::nullopt;
+        // A request comes from another window, such as the quick lookup: the page it opens starts with its first
+        // control focused, so that a person who lands in it can read and go on.
+        QTimer::singleShot(0, this, [this] {
+            Observer::flush();
+            if (QWidget* stop = m_page ? firstFocusStop(m_page) : nullptr)
+                stop->setFocus(Qt::OtherFocusReason);
+        });
     }
 }
 

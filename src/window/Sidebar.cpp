@@ -4,6 +4,7 @@
 #include "kit/Kit.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -52,10 +53,14 @@ private:
         button->setFocusPolicy(Qt::NoFocus);
         button->setCheckable(true);
         setAccessibleRole(button, QAccessible::ListItem);
+        m_rows.append(button);
         const auto state = [this, tool] { return std::pair(m_selection.get() == tool, m_showsFocus.value()); };
-        observe(button, state, [button](std::pair<bool, bool> state) {
+        observe(button, state, [this, button](std::pair<bool, bool> state) {
             const auto [isSelected, showsFocus] = state;
+            const bool changes = button->isChecked() != isSelected;
             button->setChecked(isSelected);
+            if (changes)
+                announceSelection(button);
             button->setSurface(isSelected
                                    ? Surface{Tint::accent.opacity(0.17), 8, showsFocus ? Tint::accent : Tint::clear}
                                    : Surface{.radius = 8});
@@ -63,9 +68,29 @@ private:
         return button;
     }
 
+    // The list keeps the keyboard focus, and tells assistive technology that its chosen row has it, as a list box does.
+    void announceSelection(QWidget* row)
+    {
+        QAccessible::State selected;
+        selected.selected = true;
+        QAccessibleStateChangeEvent change(row, selected);
+        QAccessible::updateAccessibility(&change);
+        if (hasFocus() && static_cast<QAbstractButton*>(row)->isChecked()) {
+            QAccessibleEvent focus(row, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         m_showsFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        // Qt reports the list's own focus after this event; the chosen row follows it.
+        QTimer::singleShot(0, this, [this] {
+            for (QWidget* row : std::as_const(m_rows)) {
+                if (hasFocus() && static_cast<QAbstractButton*>(row)->isChecked())
+                    announceSelection(row);
+            }
+        });
     }
     void focusOutEvent(QFocusEvent*) override { m_showsFocus = false; }
 
@@ -83,6 +108,7 @@ private:
 
     Binding<MacTool> m_selection;
     QList<MacTool> m_order;
+    QList<QWidget*> m_rows;
     QProperty<bool> m_showsFocus;
 };
 

@@ -90,15 +90,15 @@ TEST_F(MonitorPage, CountsFollowTheFilterAndDownMonitorsComeFirst)
 TEST_F(MonitorPage, RowAndGroupMenusChangeTheEngine)
 {
     const QUuid id = add("api", production).id;
-    choose("Actions", "Pause");
+    choose("Actions for api", "Pause");
     EXPECT_TRUE(engine.monitor(id)->paused);
-    choose("Actions", "Lab");
+    choose("Actions for api", "Lab");
     EXPECT_EQ(engine.monitor(id)->groupID, lab.id);
     EXPECT_THAT(texts(), Contains("No monitors in this group yet."));
 
     stage.click("Lab");
-    choose("Actions", "Duplicate");
-    choose("Actions", "Delete");
+    choose("Actions for api", "Duplicate");
+    choose("Actions for api", "Delete");
     choose("Group actions", "Add Internet Check");
     EXPECT_THAT(engine.monitors.value(), ElementsAre(testing::Field(&MonitorConfig::name, "api copy"),
                                                      testing::Field(&MonitorConfig::groupID, lab.id)));
@@ -131,12 +131,12 @@ TEST_F(MonitorPage, TheEditorChangesOnlyWhatWasTouchedAndOnlyOnSave)
     monitor.interval = 45;
     engine.upsertMonitor(monitor);
     texts();
-    QTest::mouseDClick(button(&stage, "Actions")->parentWidget()->parentWidget(), Qt::LeftButton);
+    QTest::mouseDClick(button(&stage, "Actions for api")->parentWidget()->parentWidget(), Qt::LeftButton);
     stage.type("Name", "dropped");
     stage.press(Qt::Key_Escape);
     EXPECT_EQ(engine.monitor(monitor.id), monitor);
 
-    choose("Actions", "Edit…");
+    choose("Actions for api", "Edit…");
     EXPECT_THAT(texts(), testing::IsSupersetOf({"45 s", "14 days before it expires"}));
     choose("Off", "500 ms");
     ASSERT_TRUE(stage.waitForText("Alert when slow"));

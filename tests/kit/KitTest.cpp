@@ -23,8 +23,8 @@ TEST(Kit, OutsideTextStaysLiteralAndCopies)
     QTextDocument toolTip;
     toolTip.setHtml(helped.widget()->toolTip());
     EXPECT_EQ(toolTip.toPlainText(), markup);
-    stage.click(markup);
-    stage.click(noValue);
+    stage.click("Name: " + markup);
+    stage.click("Nothing: " + noValue);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), markup);
 }
 

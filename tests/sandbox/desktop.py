@@ -173,6 +173,29 @@ class Program:
         desktop = self.atspi.Registry.getDesktop(0)
         return [found for app in desktop if app and app.get_process_id() == self.process.pid for found in walk(app)]
 
+    def focused(self):
+        """The name and role of what has the keyboard focus, as assistive technology is told."""
+        from gi.repository import GLib
+        found = []
+        for element in self.elements():
+            try:
+                if element.getState().contains(self.atspi.STATE_FOCUSED):
+                    found.append((element.name, element.getRoleName()))
+            except GLib.Error:
+                continue
+        return found[-1] if found else None
+
+    def wait_for_focus_on(self, name=None, role=None):
+        def matches():
+            focus = self.focused()
+            return focus and name in (None, focus[0]) and role in (None, focus[1])
+
+        wait_for(matches, lambda: f"the focus on “{name}” ({role}), not on {self.focused()}")
+
+    def listen(self, *kinds):
+        """Collects the accessibility events of these kinds that the program sends from now on."""
+        return Events(self, kinds)
+
     def named(self):
         from gi.repository import GLib
         for element in self.elements():
@@ -213,6 +236,38 @@ class Program:
 
     def cpu_seconds(self):
         return time.clock_gettime((~self.process.pid << 3) | 2)
+
+
+class Events:
+    """Accessibility events as a screen reader receives them: (kind, role, name) of their sources."""
+
+    def __init__(self, program, kinds):
+        self.program = program
+        self.kinds = kinds
+        self.seen = []
+        program.atspi.Registry.registerEventListener(self._note, *kinds)
+
+    def _note(self, event):
+        from gi.repository import GLib
+        try:
+            if event.source.get_process_id() == self.program.process.pid and (event.type.startswith("focus") or
+                                                                              event.detail1):
+                self.seen.append((event.type, event.source.getRoleName(), event.source.name))
+        except GLib.Error:
+            pass
+
+    def wait_for(self, kind, role, name):
+        from gi.repository import GLib
+
+        def arrived():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return any(seen[0].startswith(kind) and seen[1:] == (role, name) for seen in self.seen)
+
+        wait_for(arrived, lambda: f"{kind} of “{name}” ({role}) among {self.seen}")
+
+    def close(self):
+        self.program.atspi.Registry.deregisterEventListener(self._note, *self.kinds)
 
 
 class Scenario(unittest.TestCase):

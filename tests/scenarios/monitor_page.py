@@ -48,7 +48,7 @@ class MonitorPage(Scenario):
         self.app.find("HTTP 500")
         self.app.find("1 down")
 
-        actions = self.app.find("Actions")
+        actions = self.app.find("Actions for failing.test")
         wait_for(lambda: key("Tab") or actions.clear_cache() or actions.getState().contains(self.app.atspi.STATE_FOCUSED),
                  "the focus to reach the row", pause=0.2)
         key("space")

@@ -68,10 +68,13 @@ TEST(WidgetView, ShowsWhatFitsEachSize)
 {
     using enum WidgetFamily;
     const std::tuple<WidgetFamily, std::optional<IPDetails>, QString> cases[] = {
-        {small, IPDetails::demo(), "PUBLIC IP|104.28.211.7|San Francisco|Cloudflare WARP"},
-        {medium, IPDetails::demo(), "PUBLIC IP|VPN|104.28.211.7|San Francisco, United States|Cloudflare WARP|09:41"},
+        // The flag is named for its country.
+        {small, IPDetails::demo(), "PUBLIC IP|United States|104.28.211.7|San Francisco|Cloudflare WARP"},
+        {medium, IPDetails::demo(),
+         "PUBLIC IP|VPN|United States|104.28.211.7|San Francisco, United States|Cloudflare WARP|09:41"},
         {large, IPDetails::demo(),
-         "PUBLIC IP|VPN|104.28.211.7|San Francisco, United States|Cloudflare WARP|Region|California|Timezone|"
+         "PUBLIC IP|VPN|United States|104.28.211.7|San Francisco, United States|Cloudflare "
+         "WARP|Region|California|Timezone|"
          "America/Los_Angeles|Network|AS13335 Cloudflare, Inc.|VPN / Proxy|Yes|Updated|09:41"},
         {small, IPDetails{.query = "::1", .country = "Chile", .org = "Org"}, "PUBLIC IP|::1|Chile|Org"},
         {large, IPDetails{.query = "::1"},

@@ -82,7 +82,9 @@ View MonitorRow::statusDot()
         Surface{m_statusTint.value().opacity(0.18), capsule}.paint(painter, rect);
         Surface{m_statusTint, capsule}.paint(painter, rect.adjusted(6.5, 6.5, -6.5, -6.5));
     }};
-    return dot.size(22, 22).help([this] { return m_reading->statusText(); });
+    return dot.size(22, 22)
+        .accessibilityLabel([this] { return "Status: " + m_reading->statusText(); }, QAccessible::Graphic)
+        .help([this] { return m_reading->statusText(); });
 }
 
 View MonitorRow::targetLine()
@@ -106,7 +108,9 @@ View MonitorRow::targetLine()
 View MonitorRow::actionsButton()
 {
     const auto ink = [this] { return m_isHovering || m_hasFocus ? Tint::secondary : Tint::clear; };
-    const View button = MoreMenu([this] { return actions(); }, ink).help("Actions");
+    const View button = MoreMenu([this] { return actions(); }, ink).help("Actions").accessibilityLabel([this] {
+        return "Actions for " + m_reading->monitor.displayName();
+    });
     button.widget()->installEventFilter(this);
     return button;
 }

@@ -38,9 +38,32 @@ void paintSparkline(QPainter& painter, const QRectF& frame, const QList<CheckRes
 
 } // namespace
 
+QString sparklineText(const QList<CheckResult>& results)
+{
+    if (results.isEmpty())
+        return "No checks yet";
+    const qsizetype failed = std::ranges::count(results, false, &CheckResult::ok);
+    QList<double> times;
+    for (const CheckResult& result : results) {
+        if (result.ok && result.ms)
+            times.append(*result.ms);
+    }
+    QString text = results.size() == 1 ? QString("Last check: ") : QString("Last %1 checks: ").arg(results.size());
+    text += failed == 0                ? QString("all succeeded")
+            : failed == results.size() ? QString("all failed")
+                                       : QString("%1 failed").arg(failed);
+    if (!times.isEmpty()) {
+        const auto [fastest, slowest] = std::ranges::minmax(times);
+        text += qRound(fastest) == qRound(slowest) ? QString(", %1 ms").arg(qRound(fastest))
+                                                   : QString(", %1 to %2 ms").arg(qRound(fastest)).arg(qRound(slowest));
+    }
+    return text;
+}
+
 View Sparkline(Value<QList<CheckResult>> results, Value<Tint> tint)
 {
-    return Canvas{[=](QPainter& painter, const QRectF& frame) { paintSparkline(painter, frame, results(), tint()); }};
+    return Canvas{[=](QPainter& painter, const QRectF& frame) { paintSparkline(painter, frame, results(), tint()); }}
+        .accessibilityLabel([=] { return sparklineText(results()); }, QAccessible::Graphic);
 }
 
 } // namespace pelorin

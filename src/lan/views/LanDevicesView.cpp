@@ -112,7 +112,7 @@ View LanDevicesView::hostTable()
     follow<int>(
         table.widget(), [this] { return std::min(26 * int(m_scanner.hosts.value().size()) + 34, 460); },
         [table](int height) { table.height(height); });
-    return table.padding(8, 0, 0, 0);
+    return table.accessibilityLabel([this] { return "Devices on " + networkName(); }).padding(8, 0, 0, 0);
 }
 
 View LanDevicesView::servicesCard()

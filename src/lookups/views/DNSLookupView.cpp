@@ -34,6 +34,7 @@ View recordTable(const QList<DnsRecord>& records)
         .onCopy(copyValues)
         .rowMenu([=](const QStringList& ids) { return MenuItems{{"Copy Values", [=] { copyValues(ids); }}}; })
         .minHeight(480)
+        .accessibilityLabel("Records")
         .padding(8, 8, 0, 8)
         .glassCard();
 }

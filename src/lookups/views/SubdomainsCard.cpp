@@ -46,7 +46,8 @@ View table(const DomainReportModel& report)
                           .unstriped()
                           .multipleSelection()
                           .onCopy(copy)
-                          .rowMenu([=](const QStringList& names) { return MenuItems{{"Copy", [=] { copy(names); }}}; });
+                          .rowMenu([=](const QStringList& names) { return MenuItems{{"Copy", [=] { copy(names); }}}; })
+                          .accessibilityLabel("Subdomains");
     follow<int>(
         view.widget(), [&report] { return int(std::min<qsizetype>(report.subdomains->size() * rowHeight + 34, 420)); },
         [view](int height) { view.height(height); });

@@ -71,6 +71,7 @@ View ProcessConnectionsCard::table()
         .onToggle([this](const QString& id) { toggle(id); })
         .rowMenu([this](const QStringList& ids) { return connectionMenu(m_visible, ids.first()); })
         .minHeight(200)
+        .accessibilityLabel("Processes & Connections")
         .padding(8, 0, 0, 2);
 }
 

@@ -22,7 +22,7 @@ void open(const Link& link)
 View StatusSymbol(std::optional<bool> ok)
 {
     const auto status = [](const char* name, Tint tint, const char* label) {
-        return Symbol{name, 17, tint}.accessibilityLabel(label, QAccessible::Indicator);
+        return Symbol{name, 17, tint}.accessibilityLabel(label, QAccessible::Graphic);
     };
     if (!ok)
         return status("questionmark.circle", Tint::secondary, "Undetermined");

@@ -1,0 +1,47 @@
+#include "kit/Kit.h"
+#include "support/Stage.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+using namespace pelorin;
+
+// Qt would hand the focus of a view that goes to the next control in the window, wrapping round to its first.
+TEST(Focus, AReplacedViewHandsTheFocusToWhatReplacesIt)
+{
+    QProperty<int> step;
+    QProperty<QString> host;
+    Stage stage(Column{
+        Button{"Menu", [] {}},
+        Column{
+            TextField{"Host", host},
+            Switch{[&] { return step.value(); },
+                   [&](int shown) -> View {
+                       if (shown == 0)
+                           return Button{"example.com", [&] { step = 1; }};
+                       if (shown == 1)
+                           return Column{Text{"Looking up…"}, Button{"Stop", [&] { step = 2; }}};
+                       return Text{"Nothing to focus here"};
+                   }},
+        },
+    });
+    button(&stage, "example.com")->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), button(&stage, "Stop"));
+    // Without a control of its own, the first of the nearest enclosing view is next.
+    stage.press(Qt::Key_Space);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), field(&stage, "Host"));
+}
+
+TEST(Focus, ACopyableValueIsReadWithItsLabel)
+{
+    Stage stage(KVRows(QList<InfoRow>{{"VPN / Proxy", "Yes"}, {"Class", "C"}}));
+    const auto named = [&](const QString& name) {
+        const QAccessibleInterface* value = QAccessible::queryAccessibleInterface(button(&stage, name));
+        return std::pair(value->text(QAccessible::Name), value->text(QAccessible::Description));
+    };
+    EXPECT_EQ(named("VPN / Proxy: Yes"), std::pair(QString("VPN / Proxy: Yes"), QString("Copies Yes")));
+    EXPECT_EQ(named("Class: C").first, "Class: C");
+}
