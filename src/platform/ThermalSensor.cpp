@@ -133,27 +133,31 @@ std::optional<double> ThermalSensor::celsius() const
 
 std::optional<ThermalState> thermalState(const QString& root)
 {
-    QList<qint64> margins;
-    const auto compare = [&](const QString& valuePath, const QString& limitPath) {
-        const auto value = KernelFiles::number(valuePath);
-        if (const auto limit = KernelFiles::number(limitPath); value && limit > 0)
-            margins.append((*limit - *value) / 1000);
-    };
+    using enum ThermalState;
+    std::optional<ThermalState> worst;
+    const auto consider = [&worst](ThermalState state) { worst = std::max(worst.value_or(state), state); };
+    // A processor's own limit: the nearer, the hotter it counts.
     for (const Input& input : allInputs(root)) {
-        if (isOnProcessor(input))
-            compare(input.path, sibling(input.path, "crit"));
-    }
-    for (const QString& zone : entries(root + "/sys/class/thermal", "thermal_zone*")) {
-        for (const QString& type : entries(zone, "trip_point_*_type")) {
-            if (text(type) == "critical")
-                compare(zone + "/temp", sibling(type, "temp"));
+        if (!isOnProcessor(input))
+            continue;
+        const auto value = KernelFiles::number(input.path);
+        if (const auto limit = KernelFiles::number(sibling(input.path, "crit")); value && limit > 0) {
+            const qint64 degrees = (*limit - *value) / 1000;
+            consider(degrees >= 15 ? nominal : degrees >= 8 ? fair : degrees >= 2 ? serious : critical);
         }
     }
-    if (margins.isEmpty())
-        return std::nullopt;
-    using enum ThermalState;
-    const qint64 degrees = std::ranges::min(margins);
-    return degrees >= 15 ? nominal : degrees >= 8 ? fair : degrees >= 2 ? serious : critical;
+    // A zone's trip points: at "passive" or "hot" the kernel slows the device down, at "critical" it shuts down.
+    for (const QString& zone : entries(root + "/sys/class/thermal", "thermal_zone*")) {
+        const auto temperature = KernelFiles::number(zone + "/temp");
+        for (const QString& type : entries(zone, "trip_point_*_type")) {
+            const QString kind = text(type);
+            const auto trip = KernelFiles::number(sibling(type, "temp"));
+            if (!temperature || !(trip > 0) || (kind != "passive" && kind != "hot" && kind != "critical"))
+                continue;
+            consider(*temperature < *trip ? nominal : kind == "critical" ? critical : serious);
+        }
+    }
+    return worst;
 }
 
 std::optional<qint64> readUnlessAsleep(const QString& path)

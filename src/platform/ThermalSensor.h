@@ -22,7 +22,8 @@ struct ThermalSensor {
 
 enum class ThermalState { nominal, fair, serious, critical };
 
-// How near the processor and the thermal zones are to their critical temperatures; absent when none names one.
+// The worst of the processor's distance to its critical temperature and of the thermal zones' trip points reached;
+// absent when neither names a limit.
 std::optional<ThermalState> thermalState(const QString& root);
 
 // Reading a value of a sleeping device, such as a laptop's second graphics chip, would wake it.

@@ -17,6 +17,9 @@ using Fact = std::optional<QString>;
 using Meter = MacInfoModel::Meter;
 using PowerSupplies::InternalBattery;
 
+// As a laptop maker prints it on the label underneath.
+const QString demoSerialNumber = "PF4XK2QM";
+
 QString memoryText(double bytes)
 {
     return byteCountText(qint64(bytes), ByteCountStyle::memory);
@@ -66,20 +69,20 @@ QString graphicsText(const QByteArray& profile)
 // The row is shown also where the state cannot be told.
 QString thermalText(std::optional<ThermalState> state)
 {
-    return state ? std::array{"Normal", "Fair", "Serious", "Critical"}[size_t(*state)] : "–";
+    return state ? std::array{"Normal", "Fair", "Serious", "Critical"}[size_t(*state)] : noValue;
 }
 
 QList<InfoRow> screenRows(const QList<ScreenFacts>& screens)
 {
-    const auto sizeText = [](QSize size) { return QString("%1 × %2").arg(size.width()).arg(size.height()); };
     QList<InfoRow> rows;
     for (const ScreenFacts& screen : screens) {
+        const QSize pixels = screen.points * screen.scale;
         // A panel of 59.95 Hz is known to its owner as one of 60.
         const Fact rate = screen.refreshRate > 0 ? Fact(fixed(screen.refreshRate, 0) + " Hz") : std::nullopt;
-        rows.append(
-            {screen.name.isEmpty() ? "Display " + QString::number(rows.size() + 1) : screen.name,
-             joinPresent({sizeText(screen.points) + " pt", sizeText(screen.points * screen.scale) + " px", rate},
-                         " · ")});
+        rows.append({screen.name.isEmpty() ? "Display " + QString::number(rows.size() + 1) : screen.name,
+                     joinPresent({QString("%1 × %2 px").arg(pixels.width()).arg(pixels.height()),
+                                  "scale " + QString::number(qRound(screen.scale * 100)) + '%', rate},
+                                 " · ")});
     }
     return rows;
 }
@@ -161,7 +164,7 @@ void MacInfoModel::publish(const Readings& read)
     QList<InfoRow> storageRows;
     if (read.volume && read.volume->total > 0) {
         const auto [total, available] = *read.volume;
-        storageRows = {{"Startup disk", fileText(total)}, {"Available", fileText(available)}};
+        storageRows = {{"System disk", fileText(total)}, {"Available", fileText(available)}};
         storage = Meter{std::clamp(1 - double(available) / double(total), 0.0, 1.0),
                         fileText(available) + " free of " + fileText(total)};
     }
@@ -173,12 +176,12 @@ void MacInfoModel::publish(const Readings& read)
     const QList<InfoRow> macRows = infoRows({
         {"Model", read.model},
         {"Identifier", read.identifier},
-        {"Chip", read.chip},
-        {"Serial number", m_sources.isDemo ? "C02DEMO00000" : read.serialNumber},
+        {"Processor", read.chip},
+        {"Serial number", m_sources.isDemo ? demoSerialNumber : read.serialNumber},
     });
     const QList<InfoRow> systemRows = infoRows({
         {"Version", read.version},
-        {"Build", read.build},
+        {"Kernel", read.build},
         {"Uptime", read.uptime},
         {"Computer name", m_sources.isDemo ? "laptop" : read.computerName},
     });
@@ -187,7 +190,7 @@ void MacInfoModel::publish(const Readings& read)
         {"Graphics", read.graphics},
         {"Memory", memoryDetail},
         {"Thermal state", read.thermal},
-        {"Low Power Mode", PowerState::shared().isLowPowerMode ? "On" : "Off"},
+        {"Power saver", PowerState::shared().isLowPowerMode ? "On" : "Off"},
     });
 
     using Kind = MacInfoSection::Kind;

@@ -57,18 +57,18 @@ TEST(MacInfo, DescribesALaptop)
     EXPECT_THAT(describe(model), ElementsAreArray({
                                      "This Computer > Model: Lenovo ThinkPad X1 Carbon Gen 10",
                                      "This Computer > Identifier: 21CBCTO1WW",
-                                     "This Computer > Chip: 12th Gen Intel Core i7-1260P",
+                                     "This Computer > Processor: 12th Gen Intel Core i7-1260P",
                                      "Debian GNU/Linux > Version: Debian GNU/Linux 12 (bookworm)",
-                                     "Debian GNU/Linux > Build: Linux 6.1.0-18-amd64",
+                                     "Debian GNU/Linux > Kernel: Linux 6.1.0-18-amd64",
                                      "Debian GNU/Linux > Uptime: 3d 4h 12m",
                                      "Debian GNU/Linux > Computer name: heron",
                                      "Performance > CPU cores: 4 (1 performance + 2 efficiency)",
                                      "Performance > Graphics: Intel Iris Xe Graphics\nPCI device 10de:46a6",
                                      "Performance > Memory: 4 GB of 16 GB",
                                      "Performance > Thermal state: Fair",
-                                     "Performance > Low Power Mode: Off",
-                                     "Displays > eDP-1: 1512 × 982 pt · 3024 × 1964 px · 120 Hz",
-                                     "Displays > Display 2: 800 × 600 pt · 800 × 600 px",
+                                     "Performance > Power saver: Off",
+                                     "Displays > eDP-1: 3024 × 1964 px · scale 200% · 120 Hz",
+                                     "Displays > Display 2: 800 × 600 px · scale 100%",
                                      "Battery > Charge: 29%",
                                      "Battery > Power source: Battery",
                                      "Battery > Condition: 90% of its design capacity",
@@ -93,8 +93,8 @@ TEST(MacInfo, DropsWhatCannotBeRead)
     MacInfoModel model({noScreens, root.path()});
     wait(model.refresh());
     EXPECT_EQ(model.title.value(), "This Computer");
-    EXPECT_THAT(describe(model), ElementsAre("Linux > Version: Linux", "Performance > Thermal state: –",
-                                             "Performance > Low Power Mode: Off"));
+    EXPECT_THAT(describe(model), ElementsAre("Linux > Version: Linux", "Performance > Thermal state: —",
+                                             "Performance > Power saver: Off"));
     EXPECT_EQ(model.battery.value(), std::nullopt);
 
     root.write({{"sys/class/dmi/id/", "board_vendor=ASUSTeK COMPUTER INC.|board_name=PRIME B550-PLUS"}});
@@ -102,13 +102,55 @@ TEST(MacInfo, DropsWhatCannotBeRead)
     EXPECT_EQ(model.title.value(), "ASUS PRIME B550-PLUS");
 }
 
+TEST(MacInfo, TellsTheThermalStateFromTheZonesTripPoints)
+{
+    const auto zone = [](const char* contents) {
+        return FakeRoot::Table{{"sys/class/thermal/thermal_zone0/", contents}};
+    };
+    const std::pair<FakeRoot::Table, QString> cases[] = {
+        {zone("temp=52000|trip_point_0_type=passive|trip_point_0_temp=95000|trip_point_1_type=critical|"
+              "trip_point_1_temp=105000"),
+         "Normal"},
+        {zone("temp=95000|trip_point_0_type=passive|trip_point_0_temp=95000|trip_point_1_type=critical|"
+              "trip_point_1_temp=105000"),
+         "Serious"},
+        {zone("temp=106000|trip_point_0_type=critical|trip_point_0_temp=105000"), "Critical"},
+        {zone("temp=80000|trip_point_0_type=hot|trip_point_0_temp=75000"), "Serious"},
+        // Another zone's limit is reached, and a trip point of zero is switched off.
+        {zone("temp=40000|trip_point_0_type=critical|trip_point_0_temp=120000") +
+             FakeRoot::Table{{"sys/class/thermal/thermal_zone1/", "temp=60000|trip_point_0_type=passive|"
+                                                                  "trip_point_0_temp=58000|trip_point_1_type=critical|"
+                                                                  "trip_point_1_temp=0"}},
+         "Serious"},
+        {zone("temp=60000|trip_point_0_type=active|trip_point_0_temp=50000"), "—"},
+        {zone("temp=60000"), "—"},
+    };
+    for (const auto& [table, expected] : cases) {
+        const FakeRoot root(table);
+        MacInfoModel model({noScreens, root.path()});
+        wait(model.refresh());
+        EXPECT_THAT(describe(model), Contains("Performance > Thermal state: " + expected))
+            << table.first().second.toStdString();
+    }
+}
+
+TEST(AboutThisMac, AMissingValueIsNeitherFocusedNorCopied)
+{
+    const FakeRoot root;
+    Stage stage(new AboutThisMacView(root.path()));
+    ASSERT_TRUE(stage.waitForText("—"));
+    const QAbstractButton* value = button(&stage, "—");
+    EXPECT_EQ(value->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(value->toolTip().isEmpty());
+}
+
 TEST(MacInfo, KeepsNameAndSerialNumberOutOfADemo)
 {
     const FakeRoot root(laptop + FakeRoot::Table{{"sys/class/dmi/id/", "product_serial=PF3ABCDE"}});
     MacInfoModel model({noScreens, root.path(), true});
     wait(model.refresh());
-    EXPECT_THAT(describe(model), IsSupersetOf({"This Computer > Serial number: C02DEMO00000",
-                                               "Debian GNU/Linux > Computer name: laptop"}));
+    EXPECT_THAT(describe(model),
+                IsSupersetOf({"This Computer > Serial number: PF4XK2QM", "Debian GNU/Linux > Computer name: laptop"}));
 }
 
 TEST(AboutThisMac, ShowsThisMachine)
