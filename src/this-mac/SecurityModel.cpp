@@ -19,15 +19,15 @@ struct Check {
     std::optional<DesktopTarget> settings;
 };
 
-QList<Check> runChecks(const QString& root, const QString& systemName, const Protections::ActiveUnits& units)
+QList<Check> runChecks(const QString& root, const Protections::ActiveUnits& units)
 {
     return {
         {.report = Protections::systemIntegrity(root),
          .onMarkers = {"status: enabled"},
          .offMarkers = {"status: disabled"},
          .symbol = "lock.shield",
-         .detailWhenOn = "Protects " + systemName + " system files",
-         .detailWhenOff = "Disabled. System files can be modified"},
+         .detailWhenOn = "Only signed boot loaders and kernels start",
+         .detailWhenOff = "Off. Unsigned boot loaders and kernels can start"},
         {.report = Protections::accessControl(root, units),
          .onMarkers = {"assessments enabled"},
          .offMarkers = {"assessments disabled"},
@@ -39,8 +39,8 @@ QList<Check> runChecks(const QString& root, const QString& systemName, const Pro
          .onMarkers = {"filevault is on"},
          .offMarkers = {"filevault is off"},
          .symbol = "lock.doc",
-         .detailWhenOn = "Startup disk is encrypted",
-         .detailWhenOff = "Startup disk is not encrypted",
+         .detailWhenOn = "System disk is encrypted",
+         .detailWhenOff = "System disk is not encrypted",
          .settings = DesktopTarget::diskSettings},
         {.report = Protections::firewall(root, units),
          .onMarkers = {"enabled", "state = 1", "state = 2"},
@@ -154,8 +154,8 @@ Task<> SecurityModel::run()
     const auto units = co_await Protections::activeUnits();
     if (token.isStale())
         co_return;
-    const QList<Check> checks = co_await WorkerPool::shared().run(
-        [root = m_root, name = systemName, units] { return runChecks(root, name, units); });
+    const QList<Check> checks =
+        co_await WorkerPool::shared().run([root = m_root, units] { return runChecks(root, units); });
     if (token.isStale())
         co_return;
 

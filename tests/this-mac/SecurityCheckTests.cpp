@@ -158,8 +158,8 @@ TEST(SecurityCheck, LinksToWhatIsInstalledAndChecksAgainOnReturn)
     const FakeRoot root(protectedMachine + Table{{"etc/os-release", "ID=linuxmint\nID_LIKE=\"ubuntu debian\"\n"}});
     Stage stage(new SecurityCheckView(root.path()));
     ASSERT_TRUE(stage.waitForText("This computer is well protected"));
-    EXPECT_THROW(button(&stage, "Secure Boot, Protects Linux system files, On"), std::exception);
-    EXPECT_THROW(button(&stage, "Disk encryption, Startup disk is encrypted, On"), std::exception);
+    EXPECT_THROW(button(&stage, "Secure Boot, Only signed boot loaders and kernels start, On"), std::exception);
+    EXPECT_THROW(button(&stage, "Disk encryption, System disk is encrypted, On"), std::exception);
     EXPECT_TRUE(stage.shows("Read-only checks using Linux's own tools. Click a protection to change it in Firewall "
                             "Configuration."));
     EXPECT_EQ(toolTipOf(button(&stage, "Firewall, Blocks unwanted incoming connections, On")),
@@ -171,9 +171,9 @@ TEST(SecurityCheck, LinksToWhatIsInstalledAndChecksAgainOnReturn)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(stage.waitForText("4 of 5 protections on"));
     EXPECT_TRUE(stage.shows("Some protections are off"));
-    EXPECT_EQ(toolTipOf(button(&stage, "Secure Boot, Disabled. System files can be modified, Off")),
+    EXPECT_EQ(toolTipOf(button(&stage, "Secure Boot, Off. Unsigned boot loaders and kernels can start, Off")),
               "Read Ubuntu's guide to turning this on");
-    stage.click("Secure Boot, Disabled. System files can be modified, Off");
+    stage.click("Secure Boot, Off. Unsigned boot loaders and kernels can start, Off");
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xdg-open", "https://wiki.ubuntu.com/UEFI/SecureBoot"); }));
 }
 
