@@ -45,6 +45,11 @@ qint64 rounded(double value)
     return std::isnan(value) ? 0 : std::llround(std::clamp(value, -limit, limit));
 }
 
+QString celsiusText(std::optional<double> celsius)
+{
+    return (celsius ? QString::number(rounded(*celsius)) : "–") + " °C";
+}
+
 std::optional<qint64> parseInteger(QStringView text)
 {
     bool isNumber = false;
@@ -87,7 +92,7 @@ QString byteCountText(qint64 bytes, ByteCountStyle style)
 {
     const double step = style == ByteCountStyle::memory ? 1024 : 1000;
     if (bytes == 0)
-        return "Zero KB";
+        return "0 KB";
     if (std::abs(double(bytes)) < step)
         return QString::number(bytes) + (bytes == 1 ? " byte" : " bytes");
 

@@ -25,6 +25,9 @@ QString msText(std::optional<double> milliseconds);
 // To the nearest whole number, halves away from zero, and safe for any value.
 qint64 rounded(double value);
 
+// "48 °C", or "– °C" for a temperature that is not known.
+QString celsiusText(std::optional<double> celsius);
+
 // Decimal digits with an optional sign, and nothing else: QString::toLongLong() lets white space pass.
 std::optional<qint64> parseInteger(QStringView text);
 

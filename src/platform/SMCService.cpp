@@ -17,19 +17,25 @@ using Keys = QHash<quint32, std::function<std::optional<double>()>>;
 constexpr quint8 keyNotFound = 0x84;
 const quint32 fanCountKey = fourCharCode("FNum");
 
-// Without any fan input the count is left out: most machines have fans that no driver reports.
-void addFanKeys(const QStringList& chips, Keys& keys)
+// A mainboard lists all of its headers, also those with nothing plugged in.
+QStringList fanInputs(const QStringList& chips)
 {
-    QStringList inputs;
     QStringList fans;
     for (const QString& chip : chips) {
         const QStringList headers = entries(chip, "fan*_input");
-        inputs += headers;
-        // A mainboard lists all of its headers, also those with nothing plugged in.
         std::ranges::copy_if(headers, std::back_inserter(fans),
                              [&](const QString& input) { return headers.size() <= 2 || readUnlessAsleep(input) > 0; });
     }
-    if (!inputs.isEmpty())
+    return fans;
+}
+
+// Without any fan input the count is left out: most machines have fans that no driver reports.
+void addFanKeys(const QStringList& chips, Keys& keys)
+{
+    const bool hasInputs =
+        std::ranges::any_of(chips, [](const QString& chip) { return !entries(chip, "fan*_input").isEmpty(); });
+    const QStringList fans = fanInputs(chips);
+    if (hasInputs)
         keys[fanCountKey] = [count = fans.size()] { return count; };
     for (qsizetype index = 0; index < fans.size(); ++index) {
         for (const auto& [suffix, attribute] : {std::pair{"Ac", "input"}, {"Mn", "min"}, {"Mx", "max"}}) {
@@ -82,6 +88,14 @@ quint32 fourCharCode(QByteArrayView text)
     for (const char character : text)
         code = code << 8 | quint8(character);
     return code;
+}
+
+QStringList fanLabels(const QString& root)
+{
+    QStringList labels;
+    for (const QString& input : fanInputs(entries(root + "/sys/class/hwmon")))
+        labels.append(KernelFiles::text(KernelFiles::sibling(input, "label")));
+    return labels;
 }
 
 std::optional<SMCConnection> openSMCService(const QString& root)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -50,5 +50,8 @@ using SMCConnection = std::function<SMCKeyData(const SMCKeyData&)>;
 // The machine's fans and its power draw as the keys of a management controller: "FNum", "F0Ac", "F0Mn", "F0Mx" and
 // so on, and "PSTR". Absent when the folder "sys" below the root tells of neither. Calls belong on a worker.
 std::optional<SMCConnection> openSMCService(const QString& root);
+
+// What the chips call the fans of those keys, in their order; empty for a fan that its chip leaves unnamed.
+QStringList fanLabels(const QString& root);
 
 } // namespace pelorin

@@ -47,7 +47,7 @@ public:
             return sample;
         for (const FanReading& fan : m_fanLimits) {
             if (const auto rpm = readFan(fan.id, "Ac"))
-                sample.fans.append({fan.id, *rpm, fan.min, fan.max});
+                sample.fans.append({fan.id, *rpm, fan.min, fan.max, fan.label});
         }
         if (const auto watts = m_smc->read("PSTR"); watts > 0 && watts < 1000)
             sample.totalPower = watts;
@@ -63,8 +63,11 @@ private:
         m_smc.emplace(*connection);
         if (const auto count = m_smc->read("FNum"); count >= 0 && count <= 255)
             m_fanCount = int(*count);
-        for (int id = 0; id < m_fanCount.value_or(0); ++id)
-            m_fanLimits.append({id, 0, readFan(id, "Mn").value_or(0), readFan(id, "Mx").value_or(6000)});
+        const QStringList labels = fanLabels(m_root);
+        for (int id = 0; id < m_fanCount.value_or(0); ++id) {
+            m_fanLimits.append(
+                {id, 0, readFan(id, "Mn").value_or(0), readFan(id, "Mx").value_or(6000), labels.value(id)});
+        }
     }
 
     std::optional<double> readFan(int id, const char* value) { return m_smc->read('F' + QString::number(id) + value); }

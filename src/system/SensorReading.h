@@ -21,6 +21,8 @@ struct FanReading {
     double rpm = 0;
     double min = 0;
     double max = 0;
+    // The chip's own name for it, such as "CPU Fan"; often empty.
+    QString label;
 
     bool operator==(const FanReading&) const = default;
 };

@@ -69,7 +69,7 @@ Glance memoryGlance(const SystemMonitor& system)
 Glance temperatureGlance(std::optional<double> cpuAverage, const QList<FanReading>& fans)
 {
     const Tint tint = cpuAverage >= 90 ? Tint::red : cpuAverage >= 75 ? Tint::orange : Tint::primary;
-    return {cpuAverage ? QString::number(rounded(*cpuAverage)) + "°" : noValue, tint, fanText(fans)};
+    return {cpuAverage ? celsiusText(cpuAverage) : noValue, tint, fanText(fans)};
 }
 
 } // namespace pelorin

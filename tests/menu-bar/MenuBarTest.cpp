@@ -30,7 +30,7 @@ protected:
             windows, [&](QWidget* each) { return each->isVisible() && each->windowTitle() == title; });
         return found == windows.end() ? nullptr : *found;
     }
-    static QWidget* strip() { return shownWindow("Pelorin Menu Bar"); }
+    static QWidget* strip() { return shownWindow("Pelorin Strip"); }
     static QWidget* panel() { return shownWindow("Pelorin Panel"); }
 
     ManualClock clock;
@@ -47,8 +47,9 @@ TEST_F(MenuBarTest, LabelsFollowTheReadingsAndTheSettings)
     StatusBarController controller(clock, sources);
     controller.start();
     ASSERT_TRUE(waitUntil(strip));
-    EXPECT_EQ(shownTexts(strip()).mid(shownTexts(strip()).size() - 4),
-              (QStringList{"Pelorin: upload 0 B/s, download 0 B/s", "CPU temperature –°", "Memory 0% used", "CPU 0%"}));
+    EXPECT_EQ(
+        shownTexts(strip()).mid(shownTexts(strip()).size() - 4),
+        (QStringList{"Pelorin: upload 0 B/s, download 0 B/s", "CPU temperature – °C", "Memory 0% used", "CPU 0%"}));
 
     monitor.upRate = 2'500'000;
     system.cpuTotal = 0.125;

@@ -48,8 +48,8 @@ TEST_F(Panels, MemoryFollowsTheSampler)
 {
     sys.sampleStep();
     Stage stage(MemoryPanel(sys));
-    EXPECT_THAT(text(stage), HasSubstr("PRESSURE|Pressure · Normal|29%|App memory|6.84 GB|Wired|2.12 GB|Compressed|"
-                                       "952.3 MB|Cached files|3.4 GB|MEMORY|Wired|2.12 GB|App|6.84 GB|Compressed|"
+    EXPECT_THAT(text(stage), HasSubstr("PRESSURE|Pressure · Normal|29%|App memory|6.84 GB|Kernel|2.12 GB|Compressed|"
+                                       "952.3 MB|Cached files|3.4 GB|MEMORY|Kernel|2.12 GB|App|6.84 GB|Compressed|"
                                        "952.3 MB|Free|6.11 GB|PROCESSES|Builder|2.7 GB"));
     EXPECT_THAT(text(stage), HasSubstr("SWAP|430.1 MB of 2 GB|PAGES|Page ins|18.4 KB/s|Page outs|0 B/s"));
 
@@ -77,12 +77,17 @@ TEST_F(Panels, SensorsShowWhatTheMachineHas)
 {
     const std::pair<FakeRoot::Table, const char*> cases[] = {
         {{}, "TEMPERATURE|Temperature sensors aren't available on this computer.|FANS|Fan data unavailable|System"},
-        {intelLaptop, "TEMPERATURE|50°|CPU average|CPU hottest|55°|Battery|31°|SSD|38°|FANS|Fan 1|2310 rpm|POWER|"
-                      "Total system power|12.4 W|ALL SENSORS|7 sensors"},
-        {amdDesktop, "GPU|47°|GPU junction|96°|SSD|39°|FANS|Fan 1|900 rpm|Fan 2|1100 rpm|Fan 3|0 rpm|ALL SENSORS"},
+        {intelLaptop,
+         "TEMPERATURE|50 °C|CPU average|CPU hottest|55 °C|Battery|31 °C|SSD|38 °C|FANS|Fan 1|2310 rpm|POWER|"
+         "Total system power|12.4 W|ALL SENSORS|7 sensors"},
+        {amdDesktop,
+         "GPU|47 °C|GPU junction|96 °C|SSD|39 °C|FANS|Fan 1|900 rpm|Fan 2|1100 rpm|Fan 3|0 rpm|ALL SENSORS"},
         {{{"sys/class/hwmon/hwmon0/", "name=nvme|temp1_input=39000|fan1_input=0|fan2_input=0|fan3_input=0"}},
-         "TEMPERATURE|–|CPU average|SSD|39°|FANS|No fans (passive cooling)"},
+         "TEMPERATURE|–|CPU average|SSD|39 °C|FANS|No fans (passive cooling)"},
         {{{"sys/class/hwmon/hwmon0/", "fan1_input="}}, "FANS|Reading…"},
+        // Two fans are named as their chip names them, not by where they might sit.
+        {{{"sys/class/hwmon/hwmon0/", "name=dell_smm|fan1_label=Processor Fan|fan1_input=2100|fan2_input=1900"}},
+         "FANS|Processor Fan|2100 rpm|Fan 2|1900 rpm|"},
     };
     for (const auto& [files, expected] : cases) {
         const FakeRoot root(files);
@@ -98,9 +103,9 @@ TEST_F(Panels, AllSensorsUnfold)
     SensorMonitor monitor(clock, {.isDemo = true});
     monitor.refresh();
     Stage stage(SensorsPanel(monitor));
-    EXPECT_THAT(text(stage), AllOf(HasSubstr("Left fan|2310 rpm|Right fan|2490 rpm"), Not(HasSubstr("CPU Die"))));
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Fan 1|2310 rpm|Fan 2|2490 rpm"), Not(HasSubstr("CPU Die"))));
     stage.click("13 sensors");
-    EXPECT_THAT(text(stage), HasSubstr("CPU Die 8|50°|GPU|44°|Battery|31°|SSD|37°|SoC Sensor 1|42°"));
+    EXPECT_THAT(text(stage), HasSubstr("CPU Die 8|50 °C|GPU|44 °C|Battery|31 °C|SSD|37 °C|SoC Sensor 1|42 °C"));
     stage.click("13 sensors");
     EXPECT_THAT(text(stage), Not(HasSubstr("CPU Die")));
 }

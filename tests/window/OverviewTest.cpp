@@ -83,9 +83,9 @@ TEST_F(Overview, TilesWarnAtTheirThresholds)
         {memoryAt(2), "50%, 8 GB of 16 GB · Warning", Tint::orange},
         {memoryAt(4), "50%, 8 GB of 16 GB · Critical", Tint::red},
         {temperatureGlance({}, {}), "—, CPU average", Tint::primary},
-        {temperatureGlance(74.6, {{.rpm = 80}, {.rpm = 90}}), "75°, CPU average · fans off", Tint::primary},
-        {temperatureGlance(75, {{.rpm = 1200.7}, {.rpm = 0}}), "75°, CPU · fans 1200 / 0 rpm", Tint::orange},
-        {temperatureGlance(90, {}), "90°, CPU average", Tint::red},
+        {temperatureGlance(74.6, {{.rpm = 80}, {.rpm = 90}}), "75 °C, CPU average · fans off", Tint::primary},
+        {temperatureGlance(75, {{.rpm = 1200.7}, {.rpm = 0}}), "75 °C, CPU · fans 1200 / 0 rpm", Tint::orange},
+        {temperatureGlance(90, {}), "90 °C, CPU average", Tint::red},
     };
     for (const auto& [glance, text, tint] : cases) {
         EXPECT_EQ(glance.value + ", " + glance.detail, text);

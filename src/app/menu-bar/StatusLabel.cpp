@@ -8,12 +8,6 @@ namespace pelorin {
 
 namespace {
 
-QString temperatureText(const SensorMonitor& sensors)
-{
-    const auto average = sensors.cpuAverage();
-    return (average ? QString::number(rounded(*average)) : "–") + "°";
-}
-
 StatusLabel networkLabel(const StatusSources& sources)
 {
     const NetworkMonitor& network = sources.network;
@@ -42,7 +36,7 @@ StatusLabel statusLabel(StatusItemKind kind, const StatusSources& sources)
 {
     switch (kind) {
     case StatusItemKind::network: return networkLabel(sources);
-    case StatusItemKind::sensors: return {.first = "SEN", .second = temperatureText(sources.sensors)};
+    case StatusItemKind::sensors: return {.first = "SEN", .second = celsiusText(sources.sensors.cpuAverage())};
     case StatusItemKind::memory: return {.first = "MEM", .second = percentText(sources.system.memFraction())};
     case StatusItemKind::cpu: return {.first = "CPU", .second = percentText(sources.system.cpuTotal)};
     }

@@ -39,7 +39,7 @@ View PressureSection(const SystemMonitor& sys)
         PanelRow(
             title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold()),
         PanelRow("App memory", bytes(sys.memApp)),
-        PanelRow("Wired", bytes(sys.memWired)),
+        PanelRow("Kernel", bytes(sys.memWired)),
         PanelRow("Compressed", bytes(sys.memCompressed)),
         PanelRow("Cached files", bytes(sys.memCached)),
     };
@@ -54,7 +54,7 @@ View DivisionSection(const SystemMonitor& sys)
         "MEMORY",
         StackedBar(
             {share(sys.memWired, Tint::cyan), share(sys.memApp, Tint::red), share(sys.memCompressed, Tint::purple)}),
-        Legend(Tint::cyan, "Wired", bytes(sys.memWired)),
+        Legend(Tint::cyan, "Kernel", bytes(sys.memWired)),
         Legend(Tint::red, "App", bytes(sys.memApp)),
         Legend(Tint::purple, "Compressed", bytes(sys.memCompressed)),
         Legend(remainderTint(), "Free", [&] { return byteText(sys.memFree()); }),

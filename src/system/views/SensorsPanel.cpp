@@ -12,11 +12,6 @@ using Group = SensorReading::Group;
 
 constexpr int barWidth = 64;
 
-QString degreesText(std::optional<double> celsius)
-{
-    return celsius ? QString::number(rounded(*celsius)) + "°" : "–";
-}
-
 View TempBar(Value<double> value)
 {
     const auto fraction = [value] { return std::clamp((value() - 20) / 90, 0.02, 1.0); };
@@ -35,7 +30,7 @@ View GaugeRow(Value<QString> label, Value<QString> figure, View bar)
 
 View TemperatureRow(const QString& label, Value<double> celsius)
 {
-    return GaugeRow(label, [celsius] { return degreesText(celsius()); }, TempBar(celsius));
+    return GaugeRow(label, [celsius] { return celsiusText(celsius()); }, TempBar(celsius));
 }
 
 Stack TemperatureRows(const SensorMonitor& mon, const QList<Group>& groups)
@@ -62,7 +57,12 @@ View TemperatureSection(const SensorMonitor& mon)
 {
     const View headline =
         Row{
-            Text{[&] { return degreesText(mon.cpuAverage()); }, panelFigureFont}.lineLimit(1),
+            Text{[&] {
+                     const auto average = mon.cpuAverage();
+                     return average ? celsiusText(average) : "–";
+                 },
+                 panelFigureFont}
+                .lineLimit(1),
             PanelNote("CPU average"),
             Spacer{},
         }
@@ -84,11 +84,7 @@ View FanRow(const SensorMonitor& mon, int id)
         const auto found = std::ranges::find(fans, id, &FanReading::id);
         return found == fans.end() ? FanReading() : *found;
     };
-    const auto label = [&mon, id]() -> QString {
-        if (mon.fans.value().size() == 2)
-            return id == 0 ? "Left fan" : "Right fan";
-        return "Fan " + QString::number(id + 1);
-    };
+    const auto label = [fan, id] { return fan().label.isEmpty() ? "Fan " + QString::number(id + 1) : fan().label; };
     const auto share = [fan] { return fan().max > 0 ? fan().rpm / fan().max : 0; };
     return GaugeRow(
         label, [fan] { return QString::number(qint64(fan().rpm)) + " rpm"; },
