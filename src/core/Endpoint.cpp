@@ -30,7 +30,7 @@ QString host(Endpoint endpoint)
     case secondInternetProbe: return replaceable("secondInternetProbe", "8.8.8.8");
     case mapTiles: return replaceable("mapTiles", "tile.openstreetmap.org");
     case geocoder: return replaceable("geocoder", "nominatim.openstreetmap.org");
-    case mapLinks: return replaceable("mapLinks", "maps.apple.com");
+    case mapLinks: return replaceable("mapLinks", "www.openstreetmap.org");
     case website: return replaceable("website", PELORIN_WEBSITE_HOST);
     case updates: return PELORIN_UPDATE_HOST;
     }

@@ -1,6 +1,6 @@
 #include "kit/CopyToast.h"
 
-#include "core/Endpoint.h"
+#include "core/MapLinks.h"
 #include "kit/Stacks.h"
 #include "kit/Symbol.h"
 #include "kit/Text.h"
@@ -119,7 +119,7 @@ MenuItems IPCopyMenu(const IPDetails& details)
         add("Copy Location", "mappin.and.ellipse", details.place());
     if (auto coordinates = details.coordinateText()) {
         add("Copy Coordinates", "location", *coordinates);
-        add("Copy Apple Maps Link", "map", "https://" + host(Endpoint::mapLinks) + "/?ll=" + coordinates->remove(' '));
+        add("Copy OpenStreetMap Link", "map", openStreetMapURL({*details.lat, *details.lon}).toString());
     }
     const auto copyAll = [text = details.summaryText()] {
         copyToPasteboard(text);

@@ -4,11 +4,15 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace pelorin::DesktopApplications {
 
 namespace {
+
+// Where a handler's arguments take the link.
+const QString linkArgument = "%u";
 
 struct Candidate {
     // As in XDG_CURRENT_DESKTOP; empty for a program that belongs to none.
@@ -86,9 +90,13 @@ bool worksOnAnyDesktop(DesktopTarget target)
 struct DesktopEntry {
     QString name;
     QString execProgram;
+    QStringList execWords;
+    QStringList mimeTypes;
+    // Left out of menus, as many programs that only take links are.
+    bool isHidden = false;
 };
 
-// The Name of a desktop entry's main group and the program its Exec runs; none for a hidden entry.
+// The Name of a desktop entry's main group, what its Exec runs and the types it takes.
 std::optional<DesktopEntry> readDesktopEntry(const QString& path)
 {
     QFile file(path);
@@ -109,10 +117,13 @@ std::optional<DesktopEntry> readDesktopEntry(const QString& path)
         const QString value = line.mid(equals + 1).trimmed();
         if (key == "Name")
             entry.name = value;
-        else if (key == "Exec")
-            entry.execProgram = QFileInfo(value.section(' ', 0, 0, QString::SectionSkipEmpty)).fileName();
+        else if (key == "Exec") {
+            entry.execWords = value.split(' ', Qt::SkipEmptyParts);
+            entry.execProgram = QFileInfo(entry.execWords.value(0)).fileName();
+        } else if (key == "MimeType")
+            entry.mimeTypes = value.split(';', Qt::SkipEmptyParts);
         else if (key == "NoDisplay" && value == "true")
-            return std::nullopt;
+            entry.isHidden = true;
     }
     if (entry.name.isEmpty())
         return std::nullopt;
@@ -127,13 +138,14 @@ QString findMenuName(const QString& program, const QString& iconName)
     for (const QString& id : {iconName, base}) {
         const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id + ".desktop");
         if (const auto entry = path.isEmpty() ? std::nullopt : readDesktopEntry(path);
-            entry && entry->execProgram == base)
+            entry && !entry->isHidden && entry->execProgram == base)
             return entry->name;
     }
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         QDirIterator files(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
-            if (const auto entry = readDesktopEntry(files.next()); entry && entry->execProgram == base)
+            if (const auto entry = readDesktopEntry(files.next());
+                entry && !entry->isHidden && entry->execProgram == base)
                 return entry->name;
         }
     }
@@ -189,7 +201,91 @@ Task<> reveal(QFileInfo file)
         openURL(QUrl::fromLocalFile(file.absolutePath()));
 }
 
+// The program of an entry with its Exec's arguments, in which a field code for a file or link stands for the link.
+// The other field codes are dropped; an argument that is quoted or escaped makes the entry unusable here.
+std::optional<DesktopApplication> handlerOf(const DesktopEntry& entry, const QString& iconName)
+{
+    if (entry.execWords.isEmpty() || entry.execWords.join(' ').contains(QRegularExpression(R"(["'\\])")))
+        return std::nullopt;
+    auto application = installed(entry.execWords.first(), iconName);
+    if (!application)
+        return std::nullopt;
+    application->name = entry.name;
+    application->arguments.clear();
+    for (const QString& word : entry.execWords.sliced(1)) {
+        if (word == "%u" || word == "%U" || word == "%f" || word == "%F")
+            application->arguments.append(linkArgument);
+        else if (!word.startsWith('%'))
+            application->arguments.append(QString(word).replace("%%", "%"));
+    }
+    if (!application->arguments.contains(linkArgument))
+        application->arguments.append(linkArgument);
+    return application;
+}
+
+std::optional<DesktopApplication> handlerNamed(const QString& id, const QString& type)
+{
+    const QString path = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+    const auto entry = path.isEmpty() ? std::nullopt : readDesktopEntry(path);
+    return entry && entry->mimeTypes.contains(type) ? handlerOf(*entry, QFileInfo(id).completeBaseName())
+                                                    : std::nullopt;
+}
+
+// The desktop entries named for the type in the mimeapps.list files, the user's first, under one of the groups.
+QStringList associations(const QString& type, const QString& group)
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    folders += QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    QStringList ids;
+    for (const QString& folder : folders) {
+        QFile file(folder + "/mimeapps.list");
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        bool inGroup = false;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+            if (line.startsWith('['))
+                inGroup = line == '[' + group + ']';
+            else if (inGroup && line.section('=', 0, 0).trimmed() == type)
+                ids += line.section('=', 1).split(';', Qt::SkipEmptyParts);
+        }
+    }
+    return ids;
+}
+
 } // namespace
+
+std::optional<DesktopApplication> handlerForScheme(const QString& scheme)
+{
+    const QString type = "x-scheme-handler/" + scheme;
+    for (const QString& id : associations(type, "Default Applications") + associations(type, "Added Associations")) {
+        if (auto handler = handlerNamed(id.trimmed(), type))
+            return handler;
+    }
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        QDirIterator files(folder, {"*.desktop"}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (const auto entry = readDesktopEntry(path); entry && entry->mimeTypes.contains(type)) {
+                if (auto handler = handlerOf(*entry, QFileInfo(path).completeBaseName()))
+                    return handler;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void openWith(const DesktopApplication& application, const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return;
+    DesktopApplication call = application;
+    for (QString& argument : call.arguments) {
+        if (argument == linkArgument)
+            argument = url.toString(QUrl::FullyEncoded);
+    }
+    launch(call);
+}
 
 std::optional<DesktopApplication> find(DesktopTarget target)
 {

@@ -42,6 +42,11 @@ void open(DesktopTarget);
 bool canOpenURL();
 void openURL(const QUrl&);
 
+// The program that the desktop opens links such as "geo:" with: the default that a mimeapps.list names, else one
+// whose desktop entry takes them. Its arguments hold "%u" where the link goes.
+std::optional<DesktopApplication> handlerForScheme(const QString& scheme);
+void openWith(const DesktopApplication&, const QUrl&);
+
 bool canShowFiles();
 // Selects the file or folder in the file manager, or else opens the folder that holds it.
 void showInFileManager(const QString& path);

@@ -1,11 +1,8 @@
 #include "this-mac/MacLocationModel.h"
 
-#include "core/Endpoint.h"
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
 #include "platform/DesktopApplications.h"
-
-#include <QLocale>
 
 namespace pelorin {
 
@@ -132,13 +129,6 @@ QList<InfoRow> locationRows(const Location& location, const std::optional<Placem
 QString coordinatesText(const Location& location)
 {
     return fixed(location.latitude, 5) + ", " + fixed(location.longitude, 5);
-}
-
-QUrl mapsURL(const Location& location)
-{
-    const auto exact = [](double degrees) { return QString::number(degrees, 'f', QLocale::FloatingPointShortest); };
-    return {"https://" + host(Endpoint::mapLinks) + "/?ll=" + exact(location.latitude) + ',' +
-            exact(location.longitude)};
 }
 
 } // namespace pelorin

@@ -39,6 +39,5 @@ private:
 
 QList<InfoRow> locationRows(const Location&, const std::optional<Placemark>&);
 QString coordinatesText(const Location&);
-QUrl mapsURL(const Location&);
 
 } // namespace pelorin

@@ -267,14 +267,16 @@ TEST(Kit, TheAddressMenuOffersWhatTheRecordHolds)
     details.city = "Paris";
     const MenuItems items = IPCopyMenu(details);
     EXPECT_EQ(titles(items), QStringList({"Copy IP Address", "Copy Location", "Copy Coordinates",
-                                          "Copy Apple Maps Link", "", "Copy All Details"}));
+                                          "Copy OpenStreetMap Link", "", "Copy All Details"}));
     // What lands on the pasteboard, and what the toast says.
     const auto choose = [&](qsizetype index) {
         items[index].action();
         return QGuiApplication::clipboard()->text() + " | " + CopyToast::shared().value.value().value_or("");
     };
     EXPECT_EQ(choose(2), "48.8584, 2.2945 | 48.8584, 2.2945");
-    EXPECT_TRUE(choose(3).startsWith("https://maps.apple.com/?ll=48.8584,2.2945 | ")) << choose(3);
+    EXPECT_TRUE(
+        choose(3).startsWith("https://www.openstreetmap.org/?mlat=48.85837&mlon=2.294481#map=16/48.85837/2.294481 | "))
+        << choose(3);
     EXPECT_EQ(choose(5), "IP: 192.0.2.7\nLocation: Paris\nCoordinates: 48.8584, 2.2945 | All details");
 }
 

@@ -108,6 +108,39 @@ TEST_F(DesktopApplicationsTest, OpensLinksAndWithoutAFileManagerTheFolderOfAFile
     EXPECT_EQ(nextCall(), "xdg-open file:///usr/bin");
 }
 
+// Maps programs take "geo:" links; the user's default wins over any other program that takes them.
+TEST_F(DesktopApplicationsTest, OpensALinkWithTheProgramThatTheDesktopNamesForItsScheme)
+{
+    using namespace DesktopApplications;
+    EXPECT_EQ(handlerForScheme("geo"), std::nullopt);
+    install({"gnome-maps", "marble"});
+    addEntry(
+        "system/applications/org.gnome.Maps.desktop",
+        "[Desktop Entry]\nName=Maps\nExec=gnome-maps %U\nMimeType=application/vnd.geo+json;x-scheme-handler/geo;\n");
+    addEntry("system/applications/marble-geo.desktop",
+             "[Desktop Entry]\nName=Marble\nExec=marble --geo %u --icon x %i\nNoDisplay=true\n"
+             "MimeType=x-scheme-handler/geo;\n");
+    // Installed, but not a program that takes the links, and one whose program is missing.
+    addEntry("system/applications/viewer.desktop", "[Desktop Entry]\nName=Viewer\nExec=marble\n");
+    addEntry("data/applications/gone.desktop", "[Desktop Entry]\nName=Gone\nExec=nothing %u\n"
+                                               "MimeType=x-scheme-handler/geo;\n");
+
+    const auto named = [](const QString& scheme) {
+        return handlerForScheme(scheme).value_or(DesktopApplication()).name;
+    };
+    EXPECT_THAT((QStringList{"Maps", "Marble"}), testing::Contains(named("geo")));
+    addEntry("data/applications/mimeapps.list",
+             "[Added Associations]\nx-scheme-handler/geo=org.gnome.Maps.desktop\n"
+             "[Default Applications]\nx-scheme-handler/geo=gone.desktop;viewer.desktop;"
+             "marble-geo.desktop\n");
+    const auto handler = handlerForScheme("geo");
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->name, "Marble");
+    openWith(*handler, QUrl("geo:48.8584,2.2945"));
+    EXPECT_EQ(nextCall(), "marble --geo geo:48.8584,2.2945 --icon x");
+    EXPECT_EQ(handlerForScheme("mailto"), std::nullopt);
+}
+
 } // namespace
 
 } // namespace pelorin

@@ -1,3 +1,4 @@
+#include "core/MapLinks.h"
 #include "platform/Bus.h"
 #include "support/FakePrograms.h"
 #include "support/ManualClock.h"
@@ -159,7 +160,9 @@ TEST_F(MyLocation, AsksTheGeocoderOnceASecondAndShowsWhatItKnows)
 
 TEST(MapsLink, HasTheExactCoordinates)
 {
-    EXPECT_EQ(mapsURL({37.422, -0.00001234}).toString(), "https://maps.apple.com/?ll=37.422,-0.00001234");
+    EXPECT_EQ(geoURL({37.422, -0.00001234}).toString(), "geo:37.422,-0.00001234");
+    EXPECT_EQ(openStreetMapURL({37.422, -0.00001234}).toString(),
+              "https://www.openstreetmap.org/?mlat=37.422&mlon=-0.00001234#map=16/37.422/-0.00001234");
 }
 
 } // namespace

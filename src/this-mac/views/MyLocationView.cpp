@@ -1,5 +1,6 @@
 #include "this-mac/views/MyLocationView.h"
 
+#include "core/MapLinks.h"
 #include "core/SharedSuite.h"
 #include "kit/Kit.h"
 #include "kit/MapView.h"
@@ -68,8 +69,8 @@ View MyLocationView::located()
         Card({"Your Location", "mappin.and.ellipse", Tint::orange},
              {KVRows([=, this] { return locationRows(here(), model.placemark); })}),
         Row{
-            Button{"Open in Maps", [here] { DesktopApplications::openURL(mapsURL(here())); }}.enabled(
-                DesktopApplications::canOpenURL()),
+            Button{"Open in " + mapsProgramName(), [here] { openInMaps({here().latitude, here().longitude}); }}.enabled(
+                canOpenInMaps()),
             Button{"Copy Coordinates", [here] { copyToPasteboard(coordinatesText(here())); }},
             Spacer{},
             Attribution("Address © OpenStreetMap contributors").visible([this] {
@@ -99,8 +100,7 @@ View MyLocationView::invitation()
     return Centred({
         EmptyHint{.symbol = "location",
                   .title = "Where is this computer?",
-                  .message = "Shows your coordinates and street address. Allowing "
-                             "it also lets Pelorin show your Wi-Fi network name.",
+                  .message = "Shows your coordinates and street address.",
                   .minHeight = 0},
         Button{"Show My Location", [this] { model.request(); }, {prominent.style, ButtonLook::Size::large}},
         Attribution("To draw the map and name the address, the coordinates are sent to OpenStreetMap.")
