@@ -1,5 +1,6 @@
 #include "infra-monitor/MonitorConfig.h"
 
+#include "core/Endpoint.h"
 #include "core/Strings.h"
 
 #include <QRegularExpression>
@@ -57,6 +58,21 @@ std::optional<HostAndPort> parseHostPort(const QString& text)
     if (port == 0)
         return std::nullopt;
     return HostAndPort{match.captured(1), port};
+}
+
+MonitorConfig internetCheck(const QUuid& groupID, const std::optional<ConnectivityCheck>& check)
+{
+    MonitorConfig monitor{.groupID = groupID, .name = "Internet", .connectivity = true};
+    if (!check) {
+        monitor.target = "https://" + host(Endpoint::captivePortal) + "/library/test/success.html";
+        monitor.keyword = "Success";
+    } else {
+        monitor.target = check->uri;
+        monitor.keyword = check->response;
+        if (check->response.isEmpty())
+            monitor.expectedStatus = "204";
+    }
+    return monitor;
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "infra-monitor/MonitorKind.h"
+#include "platform/ConnectivityCheck.h"
 
 #include <QUrl>
 #include <QUuid>
@@ -57,5 +58,9 @@ struct HostAndPort {
 
 // "host:port", or "[address]:port" for IPv6.
 std::optional<HostAndPort> parseHostPort(const QString& text);
+
+// The "Internet" starter: the page that NetworkManager checks connectivity with where it has one, else a page of our
+// own choice. The login page of a captive network lacks the expected text.
+MonitorConfig internetCheck(const QUuid& groupID, const std::optional<ConnectivityCheck>& = connectivityCheck());
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "infra-monitor/MonitorTexts.h"
 #include "infra-monitor/Webhook.h"
+#include "support/FakeRoot.h"
 #include "support/Support.h"
 
 namespace pelorin {
@@ -114,6 +115,37 @@ while True:
         EXPECT_GT(wait(std::move(fetch)), QDateTime::currentDateTime());
     EXPECT_GT(wait(fetchCertificateExpiry(url, 10)), QDateTime::currentDateTime());
     EXPECT_EQ(server.process.readAll(), "connection\n");
+}
+
+// NetworkManager.conf, then the snippets by name: a later value wins, and one in /etc hides one of its name elsewhere.
+TEST(InternetCheck, WatchesThePageThatNetworkManagerChecks)
+{
+    using Table = FakeRoot::Table;
+    const Table debian{{"usr/lib/NetworkManager/conf.d/20-connectivity-debian.conf",
+                        "[connectivity]\nuri=http://connectivity-check.debian.net/\n"}};
+    const std::tuple<Table, QString, QString, QString> cases[] = {
+        {{}, "https://www.apple.com/library/test/success.html", "Success", "200-399"},
+        {debian, "http://connectivity-check.debian.net/", "NetworkManager is online", "200-399"},
+        {debian + Table{{"etc/NetworkManager/conf.d/20-connectivity-debian.conf", "[main]\nuri=elsewhere\n"}},
+         "https://www.apple.com/library/test/success.html", "Success", "200-399"},
+        {{{"etc/NetworkManager/NetworkManager.conf", "[connectivity]\nuri=http://a.test/\nresponse=OK\n"},
+          {"etc/NetworkManager/conf.d/90-ubuntu.conf",
+           "# Ubuntu's\n[connectivity]\nuri = http://b.test/\nresponse=\n"}},
+         "http://b.test/",
+         "",
+         "204"},
+        {debian + Table{{"etc/NetworkManager/conf.d/no.conf", "[connectivity]\nenabled=false\n"}},
+         "https://www.apple.com/library/test/success.html", "Success", "200-399"},
+    };
+    const QUuid group = QUuid::createUuid();
+    for (const auto& [files, target, keyword, statuses] : cases) {
+        const FakeRoot root(files);
+        const MonitorConfig monitor = internetCheck(group, connectivityCheck(root.path()));
+        EXPECT_EQ(std::tuple(monitor.target, monitor.keyword, monitor.expectedStatus),
+                  std::tuple(target, keyword, statuses));
+        EXPECT_TRUE(monitor.isInternetCheck());
+        EXPECT_EQ(monitor.groupID, group);
+    }
 }
 
 TEST(MonitorTexts, NameAndMeasure)

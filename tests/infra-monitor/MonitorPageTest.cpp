@@ -2,10 +2,12 @@
 #include "infra-monitor/views/InfraMonitorView.h"
 #include "infra-monitor/views/MonitorEditor.h"
 #include "platform/Files.h"
+#include "support/FakePrograms.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,10 +245,25 @@ TEST_F(MonitorPage, WarnsOfMissedAlertsOnlyForNotifyingGroupsWithMonitors)
     const QString warning = "You won't be alerted when a monitor in Production goes down.";
     add("quiet", lab);
     wait(engine.refreshNotificationStatus());
-    EXPECT_FALSE(stage.shows("Notifications are turned off for Pelorin"));
+    EXPECT_FALSE(stage.shows("No notification service is running"));
     add("loud", production);
     EXPECT_TRUE(stage.waitForText(warning));
+    EXPECT_TRUE(stage.shows("No notification service is running"));
+    // A button is named once by itself and once by its label.
+    const auto openers = [&] {
+        QStringList names = stage.texts().filter(QRegularExpression("^Open "));
+        names.removeDuplicates();
+        return names;
+    };
+    EXPECT_EQ(openers(), QStringList()) << "Without a desktop there are no notification settings to open.";
+
+    const FakePrograms programs({"xfce4-notifyd-config"});
+    qputenv("XDG_CURRENT_DESKTOP", "XFCE");
     production.webhookURL = "https://lab.test/hook";
     engine.upsertGroup(production);
     EXPECT_TRUE(stage.waitForText(warning + " Webhooks still work."));
+    ASSERT_TRUE(waitUntil([&] { return openers().size() == 1; })) << openers().join(" | ").toStdString();
+    stage.click(openers().first());
+    EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xfce4-notifyd-config"); }));
+    qunsetenv("XDG_CURRENT_DESKTOP");
 }

@@ -76,7 +76,7 @@ View GroupEditor::alertsSection()
         "Alerts",
         {
             FormToggle("Desktop notifications", fieldOf(m_group, &MonitorGroup::notify)),
-            Row{Text{"Notifications are turned off for Pelorin.", Font::caption, Tint::orange}, Spacer{},
+            Row{Text{noNotificationServiceText + '.', Font::caption, Tint::orange}, Spacer{},
                 NotificationSettingsButton({.size = ButtonLook::Size::small})}
                 .padding(14, 8)
                 .visible(isInVain),

@@ -1,6 +1,5 @@
 #include "infra-monitor/views/InfraMonitorView.h"
 
-#include "core/Endpoint.h"
 #include "infra-monitor/views/ChipBar.h"
 #include "infra-monitor/views/GroupEditor.h"
 #include "infra-monitor/views/GroupSection.h"
@@ -141,12 +140,7 @@ bool InfraMonitorView::hasInternetCheck() const
 
 void InfraMonitorView::addInternetCheck(const QUuid& groupID)
 {
-    // The login page of a captive network lacks the keyword.
-    engine.upsertMonitor({.groupID = groupID,
-                          .name = "Internet",
-                          .target = "https://" + host(Endpoint::captivePortal) + "/library/test/success.html",
-                          .keyword = "Success",
-                          .connectivity = true});
+    engine.upsertMonitor(internetCheck(groupID));
 }
 
 void InfraMonitorView::checkNow(const QList<QUuid>& monitorIDs)

@@ -10,17 +10,10 @@ namespace pelorin {
 
 namespace {
 
-struct MissedAlerts {
-    bool isDenied = false;
-    QString explanation;
-
-    bool operator==(const MissedAlerts&) const = default;
-};
-
-std::optional<MissedAlerts> missedAlerts(const InfraMonitor& engine)
+// Until the notification service has answered, nothing is known to be missed.
+std::optional<QString> missedAlerts(const InfraMonitor& engine)
 {
-    const auto status = engine.notificationStatus.value();
-    if (status != NotificationStatus::denied && status != NotificationStatus::notDetermined)
+    if (engine.notificationStatus.value() != NotificationStatus::denied)
         return std::nullopt;
     const QList<MonitorConfig>& monitors = engine.monitors.value();
     QStringList names;
@@ -35,9 +28,8 @@ std::optional<MissedAlerts> missedAlerts(const InfraMonitor& engine)
         return std::nullopt;
     // The list stands in an English sentence.
     const QString list = QLocale(QLocale::English).createSeparatedList(names);
-    return MissedAlerts{status == NotificationStatus::denied, "You won't be alerted when a monitor in " + list +
-                                                                  " goes down." +
-                                                                  (hasWebhook ? " Webhooks still work." : "")};
+    return "You won't be alerted when a monitor in " + list + " goes down." +
+           (hasWebhook ? " Webhooks still work." : "");
 }
 
 } // namespace
@@ -61,18 +53,15 @@ View NoticeBanner(MonitorNotices& notices)
 
 View NotificationBanner(InfraMonitor& engine)
 {
-    const auto banner = [&engine](const std::optional<MissedAlerts>& missed) {
+    const auto banner = [](const std::optional<QString>& missed) {
         if (!missed)
             return View();
-        const QString title =
-            missed->isDenied ? "Notifications are turned off for Pelorin" : "Notifications aren't enabled yet";
         return Row{
             Symbol{"bell.slash.fill", 18, Tint::orange},
-            Column{Text{title, Font::headline}, Text{missed->explanation, Font::callout, Tint::secondary}}
+            Column{Text{noNotificationServiceText, Font::headline}, Text{*missed, Font::callout, Tint::secondary}}
                 .spacing(2)
                 .fillWidth(),
-            missed->isDenied ? NotificationSettingsButton(prominent)
-                             : Button{"Turn On", [&engine] { engine.requestNotificationPermission(); }, prominent},
+            NotificationSettingsButton(prominent),
         }
             .spacing(12)
             .align(Align::top)
@@ -97,8 +86,11 @@ View OfflineBanner(InfraMonitor& engine)
 
 View NotificationSettingsButton(const ButtonLook& look)
 {
-    return Button{"Open Settings", [] { DesktopApplications::open(DesktopTarget::notificationSettings); }, look}
-        .enabled(DesktopApplications::canOpen(DesktopTarget::notificationSettings));
+    const auto settings = DesktopApplications::find(DesktopTarget::notificationSettings);
+    if (!settings)
+        return View();
+    return Button{"Open " + settings->name, [] { DesktopApplications::open(DesktopTarget::notificationSettings); },
+                  look};
 }
 
 } // namespace pelorin

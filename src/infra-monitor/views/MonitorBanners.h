@@ -12,7 +12,10 @@ View NoticeBanner(MonitorNotices&);
 View NotificationBanner(InfraMonitor&);
 View OfflineBanner(InfraMonitor&);
 
-// Disabled on a desktop that has no settings for notifications.
+// Said where no notification service answers on the session bus.
+inline const QString noNotificationServiceText = "No notification service is running";
+
+// Names the desktop's settings for notifications and opens them; takes no room on a desktop that has none.
 View NotificationSettingsButton(const ButtonLook&);
 
 } // namespace pelorin
