@@ -36,10 +36,4 @@ QString formatRate(double bytesPerSecond, RateStyle style)
     return fixed(rate.value, rateDecimals(rate, style)) + ' ' + rate.prefix + "B/s";
 }
 
-QString formatCount(double value)
-{
-    const Scaled count = scaled(value);
-    return fixed(count.value, !count.prefix.isEmpty() && count.value < 10 ? 1 : 0) + count.prefix;
-}
-
 } // namespace pelorin

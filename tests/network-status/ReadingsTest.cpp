@@ -14,21 +14,14 @@ using namespace pelorin;
 
 TEST(RateFormat, ChoosesUnitAndDecimalsBeforeRounding)
 {
-    const std::tuple<double, QString, QString, QString> cases[] = {
-        {-5, "-5 B/s", "-5 B/s", "-5"},
-        {999.6, "1000 B/s", "1000 B/s", "1000"},
-        {1500, "2 KB/s", "1.50 KB/s", "1.5K"},
-        {15'000, "15 KB/s", "15.0 KB/s", "15K"},
-        {999'999, "1000 KB/s", "1000 KB/s", "1000K"},
-        {9'999'999, "10.0 MB/s", "10.00 MB/s", "10.0M"},
-        {1e7, "10 MB/s", "10.0 MB/s", "10M"},
-        {3e9, "3.0 GB/s", "3.00 GB/s", "3.0G"},
-        {1.2e12, "1200 GB/s", "1200 GB/s", "1200G"},
+    const std::tuple<double, QString, QString> cases[] = {
+        {-5, "-5 B/s", "-5 B/s"},         {999.6, "1000 B/s", "1000 B/s"},     {1500, "2 KB/s", "1.50 KB/s"},
+        {15'000, "15 KB/s", "15.0 KB/s"}, {999'999, "1000 KB/s", "1000 KB/s"}, {9'999'999, "10.0 MB/s", "10.00 MB/s"},
+        {1e7, "10 MB/s", "10.0 MB/s"},    {3e9, "3.0 GB/s", "3.00 GB/s"},      {1.2e12, "1200 GB/s", "1200 GB/s"},
     };
-    for (const auto& [value, compact, full, count] : cases) {
+    for (const auto& [value, compact, full] : cases) {
         EXPECT_EQ(formatRate(value, RateStyle::compact), compact);
         EXPECT_EQ(formatRate(value), full);
-        EXPECT_EQ(formatCount(value), count);
     }
 }
 

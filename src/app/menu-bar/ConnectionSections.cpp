@@ -58,7 +58,7 @@ View peakLegend(Tint color, const QString& label, const QProperty<double>& peak)
     return Row{
         View(new Box).size(9, 9).background(color.opacity(0.85), 2),
         Text{label, font, Tint::secondary}.lineLimit(1),
-        Text{[&peak] { return formatCount(peak); }, font}.lineLimit(1),
+        Text{[&peak] { return formatRate(peak, RateStyle::compact); }, font}.lineLimit(1),
     }
         .spacing(5);
 }

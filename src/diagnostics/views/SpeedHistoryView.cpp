@@ -40,13 +40,13 @@ ChartData chart(const Records& records)
     }
     // The dots at both ends need a little room.
     const double last = std::max(1.0, double(records.size() - 1));
-    return {.x = {-0.01 * last, 1.01 * last}, .y = {0, 1.15 * fastest / 1e6}, .series = {down, up}, .yAxis = ""};
+    return {.x = {-0.01 * last, 1.01 * last}, .y = {0, 1.15 * fastest / 1e6}, .series = {down, up}, .yAxis = "Mbps"};
 }
 
 View row(const SpeedHistory::Record& record)
 {
     const auto speed = [](double bitsPerSecond, const QString& symbol, Tint tint) {
-        return Label(mbpsText(bitsPerSecond), symbol, Font::callout, tint).aligned(Align::leading).width(70);
+        return Label(mbpsText(bitsPerSecond) + " Mbps", symbol, Font::callout, tint).aligned(Align::leading).width(92);
     };
     return Row{
         Text{dateText(record.date), Font::callout, Tint::secondary}.lineLimit(1).width(120),
