@@ -27,10 +27,10 @@ void closeActiveWindow()
         window->close();
 }
 
-// While something of Pelorin stays in the menu bar, Ctrl+Q only closes its windows.
+// While an item of Pelorin stays in the tray or the strip, Ctrl+Q only closes its windows.
 void quitByKey()
 {
-    if (std::ranges::none_of(allStatusItemKinds, isEnabled))
+    if (keyQuits())
         return quitApplication();
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible() && !window->property("isStatusBar").toBool())
@@ -111,8 +111,8 @@ QList<AppCoordinator::Command> AppCoordinator::commands()
         {"Check for Updates…", checkForUpdates},
         {},
         {"Close Window", closeActiveWindow, keysText(command(Qt::Key_W)), command(Qt::Key_W)},
-        // Its keys follow the quit rule, which adopt() gives each window.
-        {"Quit Pelorin", quitApplication, keysText(command(Qt::Key_Q))},
+        // Its keys follow the quit rule, which adopt() gives each window: they are shown only while they quit.
+        {"Quit Pelorin", quitApplication, keyQuits() ? keysText(command(Qt::Key_Q)) : QString()},
     };
 }
 

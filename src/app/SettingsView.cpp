@@ -34,8 +34,10 @@ View menuBarForm()
         });
     };
     const View hiddenNotice =
-        Text{"Pelorin is hidden from the menu bar and opens no window at launch. Open it again from the applications "
-             "menu.",
+        Text{[] {
+                 return "Pelorin has no item in " + itemsPlaceText() +
+                        " and opens no window at launch. Open it again from the applications menu.";
+             },
              Font::callout, Tint::orange}
             .padding(14, 0)
             .visible([] { return std::ranges::none_of(allStatusItemKinds, isEnabled) && !showInDock.value(); });
@@ -50,13 +52,24 @@ View menuBarForm()
                         itemToggle("Temperature and sensors", StatusItemKind::sensors),
                     },
                     hiddenNotice),
-        FormSection("", {Row{Text{keysText(command(Qt::Key_Q)) + " in a window keeps the menu bar monitor running.",
+        FormSection("", {Row{Text{[] {
+                                      const QString keys = keysText(command(Qt::Key_Q));
+                                      return keyQuits() ? keys + " in a window quits Pelorin."
+                                                        : keys + " in a window closes the windows; the items in " +
+                                                              itemsPlaceText() + " keep running.";
+                                  },
                                   Font::callout, Tint::secondary}
                                  .fillWidth(),
                              Button{"Quit Pelorin", quitApplication}}
                              .padding(14, 8)}),
     }
         .spacing(18);
+}
+
+// Named after where its items are.
+QString itemsTabTitle()
+{
+    return AppState::shared().hasTray ? "Tray" : "Strip";
 }
 
 View LinkRow(const QString& title, const QUrl& url)
@@ -97,7 +110,8 @@ SettingsView::SettingsView(Action checkForUpdates) : m_launchAtLogin(LoginItem::
                                        : aboutForm(checkForUpdates);
     };
     setContent(Column{
-        Segmented({choice(Tab::general, "General", "gearshape"), choice(Tab::menuBar, "Menu Bar", "menubar.rectangle"),
+        Segmented({choice(Tab::general, "General", "gearshape"),
+                   choice(Tab::menuBar, itemsTabTitle(), "menubar.rectangle"),
                    choice(Tab::about, "About", "info.circle")})
             .aligned(Align::center),
         Switch{[this] { return tab.value(); }, form},
@@ -124,8 +138,10 @@ View SettingsView::generalForm()
                         FormToggle("Open at login", launchAtLogin),
                         FormNote(m_loginError, Tint::red).visible([this] { return !m_loginError.value().isEmpty(); }),
                         FormToggle("Open the window at launch", showInDock),
-                        FormNote("Pelorin starts in the menu bar alone. Open its window from the applications menu.")
-                            .visible([] { return !showInDock.value(); }),
+                        FormNote([] {
+                            return "Pelorin starts in " + itemsPlaceText() +
+                                   " alone. Open its window from the applications menu.";
+                        }).visible([] { return !showInDock.value(); }),
                         FormRow("Appearance", Segmented(choices(knownAppearance, appearances))),
                     }),
         FormSection("Quick Lookup",

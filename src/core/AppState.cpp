@@ -37,4 +37,14 @@ void quitApplication()
     AppState::shared().terminate();
 }
 
+bool keyQuits()
+{
+    return std::ranges::none_of(allStatusItemKinds, isEnabled);
+}
+
+QString itemsPlaceText()
+{
+    return AppState::shared().hasTray ? "the tray" : "the strip";
+}
+
 } // namespace pelorin

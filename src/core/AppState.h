@@ -21,8 +21,10 @@ bool isEnabled(StatusItemKind);
 struct AppState {
     static AppState& shared();
 
-    // The items that are in the menu bar now.
+    // The items that are in the tray, or in the strip where no tray runs, now.
     QProperty<QSet<StatusItemKind>> statusItems;
+    // Whether the desktop runs a tray; without one the items stand in a strip of their own.
+    QProperty<bool> hasTray;
     QProperty<bool> hasVisibleWindow;
     // Follows the network status engine.
     QProperty<bool> isOnline{true};
@@ -31,7 +33,7 @@ struct AppState {
     std::function<void()> terminate = [] {};
     bool quitRequested = false;
     std::function<void()> openSettings = [] {};
-    // Ctrl+Q in a window or panel, which quits only while nothing of Pelorin is in the menu bar.
+    // Ctrl+Q in a window or panel, which quits only while no item of Pelorin is shown (keyQuits()).
     std::function<void()> quitByKey = [] {};
 };
 
@@ -40,5 +42,9 @@ bool hasStatusItem(StatusItemKind);
 bool isAppWindowVisible();
 // An explicit Quit, which is never refused.
 void quitApplication();
+// Whether Ctrl+Q quits: only while no item is switched on, for else it leaves them running and closes the windows.
+bool keyQuits();
+// "the tray", or "the strip" where no tray runs: where the items are.
+QString itemsPlaceText();
 
 } // namespace pelorin

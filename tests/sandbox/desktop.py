@@ -86,7 +86,7 @@ def click_item(app, pattern, button=1):
     """An item of the strip, whose name changes with its reading."""
     item = wait_for(lambda: [element for name, role, element in app.named()
                              if re.match(pattern, name) and role == "push button"], pattern)[0]
-    wait_for(lambda: frame("Pelorin Menu Bar"), "the strip")
+    wait_for(lambda: frame("Pelorin Strip"), "the strip")
     x, y, _, _ = screen_box(item, app.atspi)
     click_at(x + 10, y + 10, button)
 
@@ -150,7 +150,7 @@ class Program:
     def windows(self):
         """The titles of the windows that the window manager knows, without the strip of status items."""
         titles = [row[4] if len(row) > 4 else "" for row in window_rows() if row[2] == str(self.process.pid)]
-        return [title for title in titles if title != "Pelorin Menu Bar"]
+        return [title for title in titles if title != "Pelorin Strip"]
 
     def wait_for_window(self, title):
         wait_for(lambda: title in self.windows(), lambda: f"the window “{title}” among {self.windows()}", pause=0.01)

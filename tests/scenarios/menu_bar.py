@@ -15,7 +15,7 @@ from windows import outer_frame, overlap, placed_window
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
-STRIP, PANEL = "Pelorin Menu Bar", "Pelorin Panel"
+STRIP, PANEL = "Pelorin Strip", "Pelorin Panel"
 
 
 def wait_for_panel():
@@ -163,7 +163,7 @@ class MenuBar(Scenario):
             wait_for(lambda: active_title() == "Infra Monitor", "the focus")
             key("ctrl+comma")
             app.wait_for_window("Settings")
-            app.click("Menu Bar")
+            app.click("Tray")
             app.click("Temperature and sensors", "check box")
             app.click("CPU usage", "check box")
             wait_for(lambda: tray.items().keys() == {NETWORK, SENSORS, MEMORY}, "the other items")

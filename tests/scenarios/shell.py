@@ -76,8 +76,19 @@ class Shell(Scenario):
         self.assertEqual(errors.read(), "")
 
     def test_closing_and_quitting(self):
+        def quit_in_the_menu():
+            """The "Quit Pelorin" item of the F10 menu, which names its keys only while they quit."""
+            key("F10")
+            name = wait_for(lambda: next((text for text, kind, _ in pelorin.named()
+                                          if text.startswith("Quit Pelorin") and kind == "menu item"), None),
+                            "the menu's Quit")
+            key("Escape")
+            pelorin.wait_until_gone(name)
+            return name
+
         pelorin = self.launch()
         wait_for_focus("Overview")
+        self.assertEqual(quit_in_the_menu(), "Quit Pelorin")
         key("ctrl+q")
         wait_until_closed(pelorin, "Overview")
         run("Pelorin")
@@ -87,6 +98,7 @@ class Shell(Scenario):
         write_settings(**NO_ITEMS)
         pelorin = self.launch()
         wait_for_focus("Overview")
+        self.assertEqual(quit_in_the_menu(), "Quit Pelorin\tCtrl+Q")
         key("ctrl+w")
         wait_until_closed(pelorin, "Overview")
         run("Pelorin")
@@ -122,12 +134,12 @@ class Shell(Scenario):
         pelorin.click("Dark", "radio button")
         wait_for(lambda: brightness() < 0.3, "the dark appearance")
 
-        pelorin.click("Menu Bar", "radio button")
+        pelorin.click("Strip", "radio button")
         pelorin.click("Network", "check box")
         pelorin.wait_until_gone("Upload and download speeds")
         pelorin.click("About", "radio button")
         pelorin.find("pelorin.example/privacy")
-        pelorin.click("Menu Bar", "radio button")
+        pelorin.click("Strip", "radio button")
         pelorin.click("Quit Pelorin", "push button")
         self.assertEqual(pelorin.process.wait(60), 0)
         self.assertEqual((settings()["appearance"], settings()["menuBarNetwork"]), ("dark", False))

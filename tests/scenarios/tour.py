@@ -70,7 +70,7 @@ class Tour(Scenario):
 
         pelorin.click("Settings", "push button")
         wait_for_focus("Settings")
-        for tab, text in [("General", "Open at login"), ("Menu Bar", "CPU usage"), ("About", "Website")]:
+        for tab, text in [("General", "Open at login"), ("Strip", "CPU usage"), ("About", "Website")]:
             pelorin.click(tab, "radio button")
             pelorin.find(text)
             keep_picture("settings-" + tab.lower().replace(" ", "-"), "Settings")

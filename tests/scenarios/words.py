@@ -9,7 +9,10 @@ import unittest
 
 from desktop import Scenario, click_item, frame, key, run, type_text, wait_for, wait_for_focus
 
-REFUSED = re.compile(r"\bMacs?\b|macOS|\bDock\b|⌘-Tab|Finder|Spotlight|Launchpad|System Settings|Activity Monitor")
+REFUSED = re.compile(r"\bMacs?\b|macOS|\bDock\b|⌘-Tab|Finder|Spotlight|Launchpad|System Settings|Activity Monitor|"
+                     r"[Mm]enu [Bb]ar|Low Power Mode|[Ss]tartup disk|Apple Maps|maps\.apple|Left fan|"
+                     r"Right fan|Zero KB|\bWired\b|\bChip\b|\d+ × \d+ pt\b|\d°(?!C)|C02DEMO|turned off for Pelorin|"
+                     r"System files")
 # A glyph may stand beside its name, as a recorded hot key shows it, never alone.
 GLYPHS = {"⌘": "Super", "⌥": "Alt", "⌃": "Ctrl"}
 PANEL = "Pelorin Panel"
@@ -281,16 +284,16 @@ class Words(Scenario):
         wait_for_focus("Settings")
         self.look(app, "the settings' General tab", "Open at login")
         app.click("Open the window at launch", "check box")
-        self.look(app, "the General tab without the window at launch", "Pelorin starts in the menu bar alone")
+        self.look(app, "the General tab without the window at launch", "Pelorin starts in the strip alone")
         app.click(named_like(app, r".*(⌘|Super)\S*L", "push button"), "push button")
         app.find("Press shortcut…")
         key("ctrl+shift+k")
         app.wait_until_gone("Press shortcut…")
         self.look(app, "the hot-key recorder with a new shortcut", "Shortcut")
-        app.click("Menu Bar", "radio button")
+        app.click("Strip", "radio button")
         for item in ("Network", "CPU usage", "Memory usage", "Temperature and sensors"):
             app.click(item, "check box")
-        self.look(app, "the settings' Menu Bar tab with every item off", "Quit Pelorin", "Open it again")
+        self.look(app, "the settings' Strip tab with every item off", "Quit Pelorin", "Open it again")
         app.click("About", "radio button")
         self.look(app, "the settings' About tab", "Website")
         app.click("Check Now", "push button")

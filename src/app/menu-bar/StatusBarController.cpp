@@ -103,6 +103,7 @@ void StatusBarController::refreshLabels()
 
 void StatusBarController::moveItems(bool hasTray)
 {
+    AppState::shared().hasTray = hasTray;
     if (std::exchange(m_hasTray, hasTray) == hasTray && m_bar)
         return;
     closePanel();

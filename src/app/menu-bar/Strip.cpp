@@ -57,7 +57,7 @@ Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, c
 {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle("Pelorin Menu Bar");
+    setWindowTitle("Pelorin Strip");
     setProperty("isStatusBar", true);
 
     Row row;
