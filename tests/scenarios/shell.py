@@ -77,11 +77,11 @@ class Shell(Scenario):
 
     def test_closing_and_quitting(self):
         def quit_in_the_menu():
-            """The "Quit Pelorin" item of the F10 menu, which names its keys only while they quit."""
-            key("F10")
+            """The "Quit Pelorin" item of the window's menu, which names its keys only while they quit."""
+            pelorin.click("Menu", "push button")
             name = wait_for(lambda: next((text for text, kind, _ in pelorin.named()
                                           if text.startswith("Quit Pelorin") and kind == "menu item"), None),
-                            "the menu's Quit")
+                            lambda: f"the menu's Quit among {pelorin.texts()}")
             key("Escape")
             pelorin.wait_until_gone(name)
             return name
