@@ -72,7 +72,7 @@ MonitorList savedMonitors(const MonitorStore& store)
     if (!QFileInfo::exists(store.configPath()))
         return {};
     try {
-        return MonitorList::fromConfigFile(readFile(store.configPath()).value_or(""));
+        return MonitorList::fromConfigFile(readPlainFile(store.configPath(), largestMonitorFile));
     } catch (const Error&) {
         throw Error("Your monitors couldn't be read.");
     }
@@ -83,7 +83,7 @@ Task<QString> savedMonitorStatus(QVariant)
 {
     const MonitorStore store(Bundle::dataFolder());
     const MonitorList list = savedMonitors(store);
-    const StateFiles::States states = store.loadStates(list.monitors);
+    const StateFiles::States states = store.loadStates(list.monitors, MonitorStore::Damaged::leftAlone).states;
     co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
         // As in the engine, a monitor whose group is gone belongs to the first one.
         const auto group = std::ranges::find(list.groups, monitor.groupID, &MonitorGroup::id);

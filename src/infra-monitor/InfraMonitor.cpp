@@ -107,7 +107,9 @@ void InfraMonitor::load()
     }
     monitors = list.monitors;
 
-    StateFiles::States saved = m_store->loadStates(list.monitors);
+    auto [saved, historyProblem] = m_store->loadStates(list.monitors);
+    if (historyProblem)
+        storageProblem = storageProblem.value() ? *storageProblem.value() + ' ' + *historyProblem : *historyProblem;
     for (const MonitorConfig& monitor : monitors.value()) {
         MonitorState state = saved.take(monitor.id);
         state.trimHistory(m_clock.now());
@@ -147,6 +149,9 @@ void InfraMonitor::saveHistory(Save when)
     m_pendingSave.reset();
     if (!m_isStarted)
         return;
+    // The session ends: a list that is still to be written in the background goes first.
+    if (when == Save::immediately)
+        m_store->finishSavingConfig();
     StateFiles::States snapshot;
     for (const MonitorConfig& monitor : monitors.value())
         snapshot.insert(monitor.id, state(monitor.id));

@@ -13,6 +13,7 @@
 namespace pelorin {
 
 struct Alert;
+struct MonitorList;
 class MonitorStore;
 
 // Keeps the user's monitors, checks each on its schedule and raises the alerts. Main thread only.
@@ -82,8 +83,10 @@ public:
 
     // The given groups, or all, with their webhook URLs: keep the file to its owner.
     QByteArray exportData(const std::optional<QSet<QUuid>>& groupIDs = std::nullopt) const;
-    // Throws Error, before anything has changed.
+    // Both throw Error, before anything has changed, also for monitors with which the list could not be kept.
     ImportCounts importData(const QByteArray&);
+    // Reads, checks and saves on workers, since a large file would hold up the window for seconds.
+    Task<ImportCounts> importFile(QString path);
 
     // Also when paused or offline; not while a check of this monitor runs.
     void checkNow(const QUuid& id);
@@ -104,8 +107,16 @@ private:
     void forget(const QUuid& id);
     void askToNotify(const QUuid& groupID);
 
+    struct Merge;
+    // Changes nothing, and so runs on any thread.
+    static Merge merged(const MonitorList& local, const MonitorList& file);
+    ImportCounts apply(const Merge&);
+
     void load();
     void saveConfig();
+    Task<> saveConfigInBackground(QByteArray file);
+    // The change that makes this list is dropped when its file could not be read back, and the user told.
+    bool canKeep(const MonitorList&);
     void scheduleHistorySave();
 
     void handlePathUpdate(bool isSatisfied);

@@ -5,6 +5,8 @@
 #include "core/Strings.h"
 #include "infra-monitor/MonitorStore.h"
 #include "platform/DesktopApplications.h"
+#include "platform/Files.h"
+#include "platform/WorkerPool.h"
 
 #include <QFileInfo>
 
@@ -26,14 +28,19 @@ std::optional<Record> withID(const QList<Record>& records, const QUuid& id)
 }
 
 template <typename Record>
-void upsert(QProperty<QList<Record>>& property, const Record& record)
+QList<Record> upserted(QList<Record> records, const Record& record)
 {
-    QList<Record> records = property;
     if (const auto stored = std::ranges::find(records, record.id, &Record::id); stored != records.end())
         *stored = record;
     else
         records.append(record);
-    property = records;
+    return records;
+}
+
+template <typename Record>
+void upsert(QProperty<QList<Record>>& property, const Record& record)
+{
+    property = upserted(property.value(), record);
 }
 
 template <typename Record, typename Predicate>
@@ -107,8 +114,19 @@ void InfraMonitor::addToMonitor(MonitorKind kind, const QString& target, const Q
     openMonitorPage();
 }
 
+bool InfraMonitor::canKeep(const MonitorList& list)
+{
+    const qint64 size = list.configFile().size();
+    if (size <= largestMonitorFile)
+        return true;
+    storageProblem = MonitorStore::tooLargeText(size) + ", so this change isn't kept.";
+    return false;
+}
+
 void InfraMonitor::upsertMonitor(MonitorConfig edited)
 {
+    if (!canKeep({groups, upserted(monitors.value(), edited)}))
+        return;
     if (const auto old = monitor(edited.id); old && (old->kind != edited.kind || old->target != edited.target))
         forget(edited.id);
     upsert(monitors, edited);
@@ -157,6 +175,8 @@ void InfraMonitor::deleteMonitor(QUuid id)
 
 void InfraMonitor::upsertGroup(MonitorGroup edited)
 {
+    if (!canKeep({upserted(groups.value(), edited), monitors}))
+        return;
     const auto old = group(edited.id);
     upsert(groups, edited);
     for (const MonitorConfig& monitor : monitors.value()) {
@@ -207,18 +227,24 @@ QByteArray InfraMonitor::exportData(const std::optional<QSet<QUuid>>& groupIDs) 
     return list.exportFile(m_clock.now());
 }
 
-InfraMonitor::ImportCounts InfraMonitor::importData(const QByteArray& data)
+struct InfraMonitor::Merge {
+    // What it was made from.
+    MonitorList local;
+    MonitorList list;
+    QByteArray configFile;
+    ImportCounts counts;
+};
+
+// Throws Error.
+InfraMonitor::Merge InfraMonitor::merged(const MonitorList& local, const MonitorList& file)
 {
-    const MonitorList file = MonitorList::fromExportFile(data);
-    MonitorList merged{groups, monitors};
-    const QHash<QUuid, QUuid> localIDs = mergeGroups(file.groups, merged.groups);
-    groups = merged.groups;
+    Merge merge{.local = local, .list = local};
+    const QHash<QUuid, QUuid> localIDs = mergeGroups(file.groups, merge.list.groups);
 
     std::set<std::tuple<QUuid, MonitorKind, QString>> present;
-    for (const MonitorConfig& monitor : monitors.value())
+    for (const MonitorConfig& monitor : merge.local.monitors)
         present.emplace(monitor.groupID, monitor.kind, monitor.target);
 
-    ImportCounts counts;
     for (MonitorConfig monitor : file.monitors) {
         monitor.id = QUuid::createUuid();
         monitor.groupID = localIDs.value(monitor.groupID);
@@ -226,20 +252,68 @@ InfraMonitor::ImportCounts InfraMonitor::importData(const QByteArray& data)
         monitor.interval = std::max<qint64>(monitor.interval, 30);
         monitor.timeout = std::clamp<qint64>(monitor.timeout, 1, 60);
         if (monitor.groupID.isNull() || !present.emplace(monitor.groupID, monitor.kind, monitor.target).second) {
-            ++counts.skipped;
+            ++merge.counts.skipped;
             continue;
         }
-        merged.monitors.append(monitor);
+        merge.list.monitors.append(monitor);
+        ++merge.counts.added;
+    }
+    merge.configFile = merge.list.configFile();
+    if (!fitsReader(merge.configFile))
+        throw Error(MonitorStore::tooLargeText(merge.configFile.size()) + ", so these monitors aren't imported.");
+    return merge;
+}
+
+InfraMonitor::ImportCounts InfraMonitor::apply(const Merge& merge)
+{
+    const qsizetype firstAdded = merge.local.monitors.size();
+    groups = merge.list.groups;
+    monitors = merge.list.monitors;
+    for (const MonitorConfig& monitor : merge.list.monitors.sliced(firstAdded)) {
         if (isActive(monitor))
             makeDueSoon(monitor.id, soonAfterImporting);
-        ++counts.added;
     }
-    monitors = merged.monitors;
-    saveConfig();
     restartLoop();
-    if (counts.added > 0)
+    if (merge.counts.added > 0)
         requestNotificationPermission();
+    return merge.counts;
+}
+
+InfraMonitor::ImportCounts InfraMonitor::importData(const QByteArray& data)
+{
+    const ImportCounts counts = apply(merged({groups, monitors}, MonitorList::fromExportFile(data)));
+    saveConfig();
     return counts;
+}
+
+Task<InfraMonitor::ImportCounts> InfraMonitor::importFile(QString path)
+{
+    const RunToken token = m_lifetime.token();
+    auto [file, merge] = co_await WorkerPool::shared().run([path, local = MonitorList{groups, monitors}] {
+        MonitorList file = MonitorList::fromExportFile(readPlainFile(path, largestMonitorFile));
+        Merge merge = merged(local, file);
+        return std::pair(std::move(file), std::move(merge));
+    });
+    if (token.isStale())
+        co_return {};
+    // An edit made meanwhile is merged here, which takes long with a large list but seldom happens. Lists that were
+    // not changed still share their data.
+    if (!merge.local.groups.isSharedWith(groups.value()) || !merge.local.monitors.isSharedWith(monitors.value()))
+        merge = merged({groups, monitors}, file);
+    const ImportCounts counts = apply(merge);
+    co_await saveConfigInBackground(std::move(merge.configFile));
+    co_return counts;
+}
+
+Task<> InfraMonitor::saveConfigInBackground(QByteArray file)
+{
+    const RunToken token = m_lifetime.token();
+    try {
+        co_await WorkerPool::shared().run(m_store->configSaver(std::move(file)));
+    } catch (const Error& error) {
+        if (!token.isStale())
+            storageProblem = error.errorDescription();
+    }
 }
 
 void InfraMonitor::setStatus(const QUuid& id, MonitorStatus status)

@@ -136,9 +136,22 @@ MonitorList MonitorList::fromExportFile(const QByteArray& data)
     return list;
 }
 
+namespace {
+
+QByteArray readableFile(const QJsonObject& object)
+{
+    const QJsonDocument document(object);
+    QByteArray file = document.toJson(QJsonDocument::Indented);
+    if (!fitsReader(file))
+        file = document.toJson(QJsonDocument::Compact);
+    return file;
+}
+
+} // namespace
+
 QByteArray MonitorList::configFile() const
 {
-    return QJsonDocument(encode(*this)).toJson();
+    return readableFile(encode(*this));
 }
 
 QByteArray MonitorList::exportFile(const QDateTime& now) const
@@ -147,7 +160,7 @@ QByteArray MonitorList::exportFile(const QDateTime& now) const
     document.insert("format", exportFormat);
     document.insert("version", 1);
     document.insert("exportedAt", now.toUTC().toString(Qt::ISODate));
-    return QJsonDocument(document).toJson();
+    return readableFile(document);
 }
 
 } // namespace pelorin

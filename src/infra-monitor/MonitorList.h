@@ -19,10 +19,19 @@ struct MonitorList {
     static MonitorList fromConfigFile(const QByteArray&);
     static MonitorList fromExportFile(const QByteArray&);
 
+    // Indented for people who open it, compact where only that stays within largestMonitorFile, which the reader
+    // takes. Larger than that only when no form fits: see fitsReader().
     QByteArray configFile() const;
+    // The same, so that it can be imported.
     QByteArray exportFile(const QDateTime& now) const;
 
     bool operator==(const MonitorList&) const = default;
 };
+
+// Whether the file can be read back at the next start.
+inline bool fitsReader(const QByteArray& file)
+{
+    return file.size() <= largestMonitorFile;
+}
 
 } // namespace pelorin

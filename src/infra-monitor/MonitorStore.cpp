@@ -1,5 +1,6 @@
 #include "infra-monitor/MonitorStore.h"
 
+#include "core/Strings.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
@@ -34,6 +35,27 @@ void closeToOthers(const QString& path)
 struct MonitorStore::Saves {
     std::mutex writing;
     std::atomic<quint64> newest = 0;
+    std::mutex writingConfig;
+    std::mutex handingOver;
+    std::optional<QByteArray> unwrittenConfig;
+    std::atomic<bool> isConfigUnreadable = false;
+
+    // The newest list alone: a job that finds it written by an earlier one has nothing to do. Throws Error.
+    void writeConfig(const QString& path)
+    {
+        const std::lock_guard lock(writingConfig);
+        std::unique_lock handing(handingOver);
+        const std::optional<QByteArray> file = std::exchange(unwrittenConfig, std::nullopt);
+        handing.unlock();
+        if (!file)
+            return;
+        try {
+            writeAtomically(path, *file);
+            isConfigUnreadable = false;
+        } catch (const Error& error) {
+            throw Error("Your monitors couldn't be saved: " + error.errorDescription());
+        }
+    }
 };
 
 MonitorStore::MonitorStore(QString folder) : m_folder(std::move(folder)), m_saves(std::make_shared<Saves>()) {}
@@ -41,7 +63,11 @@ MonitorStore::MonitorStore(QString folder) : m_folder(std::move(folder)), m_save
 MonitorStore::~MonitorStore()
 {
     ++m_saves->newest;
-    const std::lock_guard lock(m_saves->writing);
+    {
+        const std::lock_guard handing(m_saves->handingOver);
+        m_saves->unwrittenConfig.reset();
+    }
+    const std::scoped_lock lock(m_saves->writing, m_saves->writingConfig);
 }
 
 MonitorList MonitorStore::loadConfig()
@@ -51,73 +77,104 @@ MonitorList MonitorStore::loadConfig()
         return {};
     closeToOthers(configPath());
     try {
-        return MonitorList::fromConfigFile(readConfig());
+        return MonitorList::fromConfigFile(readPlainFile(configPath(), largestMonitorFile));
     } catch (const Error&) {
-        m_isConfigUnreadable = true;
-        throw Error("Your monitors couldn't be read. The file is kept as “" + keepUnreadableConfig() + "”.");
+        m_saves->isConfigUnreadable = true;
     }
+    throw Error("Your monitors couldn't be read. The file is kept as “" + keepUnreadableConfig() + "”.");
 }
 
-void MonitorStore::saveConfig(const MonitorList& list)
+std::function<void()> MonitorStore::configSaver(QByteArray file)
 {
+    if (!fitsReader(file))
+        throw Error(tooLargeText(file.size()) + ", so this change isn't kept.");
     makePrivateFolder(m_folder);
-    if (m_isConfigUnreadable && QFileInfo::exists(configPath()))
+    if (m_saves->isConfigUnreadable && QFileInfo::exists(configPath()))
         keepUnreadableConfig();
+    {
+        const std::lock_guard handing(m_saves->handingOver);
+        m_saves->unwrittenConfig = std::move(file);
+    }
+    return [path = configPath(), saves = m_saves] { saves->writeConfig(path); };
+}
+
+void MonitorStore::finishSavingConfig()
+{
     try {
-        writeAtomically(configPath(), list.configFile());
-        m_isConfigUnreadable = false;
-    } catch (const Error& error) {
-        throw Error("Your monitors couldn't be saved: " + error.errorDescription());
+        m_saves->writeConfig(configPath());
+    } catch (const Error&) {
+        return;
     }
 }
 
-// Throws Error, also for a file too large to be a list of monitors.
-QByteArray MonitorStore::readConfig() const
+QString MonitorStore::tooLargeText(qint64 size)
 {
-    QFile file(configPath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largestMonitorFile)
-        throw Error("“monitors.json” can't be read whole.");
-    QByteArray contents = file.read(largestMonitorFile + 1);
-    if (file.error() != QFile::NoError || contents.size() > largestMonitorFile)
-        throw Error("“monitors.json” can't be read whole.");
-    return contents;
+    return "Your monitors would take " + byteCountText(size, ByteCountStyle::memory) + ", more than the " +
+           byteCountText(largestMonitorFile, ByteCountStyle::memory) + " that Pelorin reads at start";
 }
 
-// The file also stays in place until the next edit, so that every launch tells of it; naming the copy after the
-// file's own time keeps those launches from making more.
-QString MonitorStore::keepUnreadableConfig() const
+// The file stays in place until the next save, so a list is told of at every launch until then; naming the copy
+// after the file's own time keeps those launches from making more. Throws Error.
+QString MonitorStore::keepUnreadable(const QString& path)
 {
-    const QString time = QFileInfo(configPath()).lastModified().toUTC().toString("yyyyMMdd-HHmmss-zzz");
-    const QFileInfo copy(configPath() + ".unreadable-" + time);
+    const QString time = QFileInfo(path).lastModified().toUTC().toString("yyyyMMdd-HHmmss-zzz");
+    const QFileInfo copy(path + ".unreadable-" + time);
     std::error_code error;
-    std::filesystem::create_hard_link(QFileInfo(configPath()).filesystemFilePath(), copy.filesystemFilePath(), error);
-    if (error && error != std::errc::file_exists && !QFile::rename(configPath(), copy.filePath()))
-        throw Error("“monitors.json” can be neither read nor set aside, so changes to your monitors aren't saved.");
+    std::filesystem::create_hard_link(QFileInfo(path).filesystemFilePath(), copy.filesystemFilePath(), error);
+    if (error && error != std::errc::file_exists && !QFile::rename(path, copy.filePath()))
+        throw Error("“" + QFileInfo(path).fileName() + "” can't be set aside.");
     return copy.fileName();
 }
 
-StateFiles::States MonitorStore::loadStates(const QList<MonitorConfig>& monitors) const
+QString MonitorStore::keepUnreadableConfig() const
 {
-    StateFiles::States states;
+    try {
+        return keepUnreadable(configPath());
+    } catch (const Error&) {
+        throw Error("“monitors.json” can be neither read nor set aside, so changes to your monitors aren't saved.");
+    }
+}
+
+MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& monitors, Damaged damaged) const
+{
+    LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
-        states.insert(monitor.id, {});
+        loaded.states.insert(monitor.id, {});
+    QStringList kept, lost;
     for (const StateFile& stateFile : stateFiles) {
-        QFile file(m_folder + stateFile.name);
-        closeToOthers(file.fileName());
-        try {
-            if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                states = stateFile.read(file, states);
-        } catch (const Error&) {
+        const QString path = m_folder + stateFile.name;
+        if (!QFileInfo::exists(path))
             continue;
+        closeToOthers(path);
+        try {
+            QFile file;
+            openPlainFile(file, path);
+            loaded.states = stateFile.read(file, loaded.states);
+        } catch (const Error&) {
+            if (damaged == Damaged::leftAlone) {
+                lost.append("“" + QFileInfo(path).fileName() + "” is damaged.");
+                continue;
+            }
+            try {
+                kept.append("“" + keepUnreadable(path) + "”");
+            } catch (const Error& error) {
+                lost.append(error.errorDescription());
+            }
         }
     }
-    return states;
+    if (kept.isEmpty() && lost.isEmpty())
+        return loaded;
+    QString problem = "Your monitors' history couldn't be read and starts afresh.";
+    if (!kept.isEmpty())
+        problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + kept.join(" and ") + '.';
+    loaded.problem = (QStringList{problem} + lost).join(' ');
+    return loaded;
 }
 
 std::function<void()> MonitorStore::stateSaver(StateFiles::States states)
 {
     // Whoever repairs the list gets its history back as well.
-    if (m_isConfigUnreadable)
+    if (m_saves->isConfigUnreadable)
         return [] {};
     return [folder = m_folder, states = std::move(states), saves = m_saves, number = ++m_saves->newest] {
         const std::lock_guard lock(saves->writing);

@@ -16,22 +16,35 @@ public:
 
     // Empty without a file. Throws Error for an unreadable one, which is also kept under another name.
     MonitorList loadConfig();
-    // Throws Error.
-    void saveConfig(const MonitorList&);
+    // Throws Error, also for a list that could not be read back, which is not written.
+    void saveConfig(const MonitorList& list) { configSaver(list.configFile())(); }
+    // The job that writes this file, as MonitorList::configFile() makes it, on any thread. A newer job takes its
+    // place. Both throw Error, the first for a file that could not be read back.
+    std::function<void()> configSaver(QByteArray file);
+    // Writes what a job has yet to write, as the session ends.
+    void finishSavingConfig();
+    // Why a list whose file takes this many bytes can't be kept.
+    static QString tooLargeText(qint64 size);
 
-    // What was saved of each of these monitors. A damaged file counts as none.
-    StateFiles::States loadStates(const QList<MonitorConfig>&) const;
+    struct LoadedStates {
+        StateFiles::States states;
+        // A damaged file counts as none.
+        std::optional<QString> problem;
+    };
+    // Kept under another name, since the next save replaces it; or left alone by a reader that does not save.
+    enum class Damaged { setAside, leftAlone };
+    // What was saved of each of these monitors.
+    LoadedStates loadStates(const QList<MonitorConfig>&, Damaged = Damaged::setAside) const;
     // The job that writes these states, on any thread. It does nothing once a newer job has been made.
     std::function<void()> stateSaver(StateFiles::States);
 
 private:
     struct Saves;
 
-    QByteArray readConfig() const;
+    static QString keepUnreadable(const QString& path);
     QString keepUnreadableConfig() const;
 
     QString m_folder;
-    bool m_isConfigUnreadable = false;
     std::shared_ptr<Saves> m_saves;
 };
 

@@ -136,4 +136,10 @@ QString plainToolTip(const QString& text)
         .arg(text.size() > longestUnwrapped ? "pre-wrap" : "pre", text.toHtmlEscaped());
 }
 
+void announce(QWidget* notice)
+{
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
+
 } // namespace pelorin

@@ -10,6 +10,10 @@ void installAccessibility();
 // inside it.
 void setAccessibleRole(QWidget*, QAccessible::Role);
 
+// Has assistive technology read out a notice that appears or changes without taking the focus. Give it the role
+// QAccessible::Notification, which screen readers speak when it is shown, as they do the desktop's notifications.
+void announce(QWidget* notice);
+
 // A tooltip that shows the text as it stands, markup included.
 QString plainToolTip(const QString& text);
 

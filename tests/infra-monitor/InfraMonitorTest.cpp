@@ -415,6 +415,111 @@ TEST_F(Engine, SetsAsideAListTooLargeToRead)
     EXPECT_EQ(QDir(folder.path()).entryList({"monitors.json.unreadable-*"}).size(), 1);
 }
 
+TEST_F(Engine, AnythingButAPlainFileIsToldLikeADamagedOneWithoutWaiting)
+{
+    save();
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    for (const QString name : {"monitors.json", "monitor-history.plist", "monitor-status.plist"}) {
+        const QString path = folder.filePath(name);
+        const QByteArray before = file(name);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_EQ(::mkfifo(qPrintable(path), 0600), 0);
+        restart();
+        EXPECT_TRUE(engine->storageProblem.value().value_or("").contains("“" + name + ".unreadable-")) << name;
+        for (const QString& kept : QDir(folder.path()).entryList({name + ".unreadable-*"}, QDir::System))
+            QFile::remove(folder.filePath(kept));
+        ASSERT_TRUE(QFile::remove(path));
+        writeAtomically(path, before);
+    }
+    restart();
+    EXPECT_EQ(engine->monitor(api.id), api);
+    EXPECT_EQ(engine->storageProblem.value(), std::nullopt);
+}
+
+TEST_F(Engine, DamagedHistoryIsKeptAsItWasToldOnceAndStartsAfresh)
+{
+    save();
+    next(failure);
+    next(failure);
+    next(failure);
+    ASSERT_EQ(state().status, down);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const QByteArray history = file("monitor-history.plist"), status = file("monitor-status.plist");
+    const auto flipped = [](QByteArray bytes, qsizetype from) {
+        bytes[bytes.size() - from] = char(bytes[bytes.size() - from] ^ 0x40);
+        return bytes;
+    };
+    const std::pair<const char*, QByteArray> damage[]{
+        {"truncated", history.chopped(history.size() / 3)},        {"garbage", QByteArray(4096, '\x9c')},
+        {"the size of its offsets flipped", flipped(history, 26)}, {"its first object flipped", flipped(history, 9)},
+        {"the place of its offsets flipped", flipped(history, 1)},
+    };
+    for (const auto& [what, damaged] : damage) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        save();
+        writeAtomically(folder.filePath("monitor-history.plist"), damaged);
+        writeAtomically(folder.filePath("monitor-status.plist"), status);
+        restart();
+        const QStringList kept = QDir(folder.path()).entryList({"monitor-history.plist.unreadable-*"});
+        ASSERT_EQ(kept.size(), 1) << what;
+        EXPECT_EQ(file(kept.first()), damaged) << what;
+        EXPECT_EQ(engine->storageProblem.value(),
+                  "Your monitors' history couldn't be read and starts afresh. The file is kept as “" + kept.first() +
+                      "”.")
+            << what;
+        EXPECT_TRUE(state().history.isEmpty()) << what;
+        EXPECT_EQ(state().status, down) << what;
+        engine->saveHistory(InfraMonitor::Save::immediately);
+        restart();
+        EXPECT_EQ(engine->storageProblem.value(), std::nullopt) << what;
+        EXPECT_EQ(file(kept.first()), damaged) << what;
+    }
+}
+
+TEST_F(Engine, AnImportOrEditWhoseListCouldNotBeReadBackIsRefused)
+{
+    // Long texts take the same room in either form of the file.
+    const auto exportOf = [this](const QString& target, qsizetype keywordSize) {
+        MonitorList list{{{.name = "Fleet"}}};
+        list.monitors.append({.groupID = list.groups.first().id,
+                              .target = target,
+                              .keyword = QString(keywordSize, 'k'),
+                              .paused = true});
+        const QString path = folder.filePath("export.json");
+        writeAtomically(path, list.exportFile(clock.now()));
+        return path;
+    };
+    EXPECT_EQ(wait(engine->importFile(exportOf("https://one.test", 40 << 20))), (InfraMonitor::ImportCounts{1, 0}));
+    const QByteArray saved = file("monitors.json");
+    restart();
+    EXPECT_EQ(engine->monitors.value().size(), 1);
+
+    try {
+        wait(engine->importFile(exportOf("https://two.test", 30 << 20)));
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.errorDescription(), "Your monitors would take 70 MB, more than the 64 MB that Pelorin reads at "
+                                            "start, so these monitors aren't imported.");
+    }
+    EXPECT_EQ(engine->monitors.value().size(), 1);
+
+    MonitorConfig edited = engine->monitors.value().first();
+    edited.name = QString(30 << 20, 'n');
+    engine->upsertMonitor(edited);
+    EXPECT_NE(engine->monitor(edited.id), edited);
+    EXPECT_EQ(engine->storageProblem.value(), "Your monitors would take 70 MB, more than the 64 MB that Pelorin reads "
+                                              "at start, so this change isn't kept.");
+    EXPECT_EQ(file("monitors.json"), saved);
+
+    try {
+        wait(engine->importFile(exportOf("https://three.test", 70 << 20)));
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.errorDescription(), "“export.json” is too large: 70 MB, more than the 64 MB that can be read.");
+    }
+}
+
 TEST_F(Engine, AFullDiskLeavesTheFilesWholeAndIsReported)
 {
     shell("on client mount -t tmpfs -o size=64k tmpfs " + folder.path());
@@ -438,7 +543,7 @@ TEST_F(Engine, TheNewestSnapshotWins)
     const auto older = store.stateSaver({{api.id, {.status = up}}});
     store.stateSaver({{api.id, {.status = down}}})();
     older();
-    EXPECT_EQ(store.loadStates({api})[api.id].status, down);
+    EXPECT_EQ(store.loadStates({api}).states[api.id].status, down);
 }
 
 TEST_F(Engine, ALongHistoryComesBackAsItWas)
@@ -453,9 +558,9 @@ TEST_F(Engine, ALongHistoryComesBackAsItWas)
     }
     MonitorStore store(folder.path());
     store.stateSaver({{api.id, full}})();
-    EXPECT_TRUE(store.loadStates({api})[api.id].history.last(20'000) == results.last(2880));
+    EXPECT_TRUE(store.loadStates({api}).states[api.id].history.last(20'000) == results.last(2880));
     writeAtomically(folder.filePath("monitor-history.plist"), file("monitor-history.plist").chopped(1));
-    EXPECT_TRUE(store.loadStates({api})[api.id].history.isEmpty());
+    EXPECT_TRUE(store.loadStates({api}).states[api.id].history.isEmpty());
 }
 
 } // namespace

@@ -216,7 +216,8 @@ TEST_F(MonitorPage, NoticesTellHowAFileFaredAndAStorageProblemOutlastsThem)
 {
     const auto outcome = [this](Task<> task) {
         wait(std::move(task));
-        return (page.notices.notice.value().isError ? "! " : "") + page.notices.notice.value().text;
+        return (page.notices.notice.value().kind == MonitorNotices::Kind::failed ? "! " : "") +
+               page.notices.notice.value().text;
     };
     const QString path = folder.filePath("export.json");
     const QUuid id = add("one", production).id;
@@ -224,17 +225,25 @@ TEST_F(MonitorPage, NoticesTellHowAFileFaredAndAStorageProblemOutlastsThem)
     EXPECT_EQ(outcome(page.notices.exportFile(path, engine.exportData(), 2)), "Exported 2 monitors to “export.json”.");
     EXPECT_EQ(outcome(page.notices.importFile(path)), "Nothing new to import · 2 already here.");
     engine.deleteMonitor(id);
-    EXPECT_EQ(outcome(page.notices.importFile(path)), "Imported 1 monitor · 1 already here.");
+    Task<> importing = page.notices.importFile(path);
+    EXPECT_EQ(page.notices.notice.value().text, "Importing monitors from “export.json”…");
+    EXPECT_EQ(outcome(std::move(importing)), "Imported 1 monitor · 1 already here.");
+    clock.advance(5);
+    EXPECT_FALSE(page.notices.isShown);
+
+    // An error stays until it is closed.
     EXPECT_TRUE(
         outcome(page.notices.exportFile(path + "/below.json", {}, 0)).startsWith("! “below.json” couldn't be saved"));
     EXPECT_TRUE(outcome(page.notices.importFile(path + ".gone")).startsWith("! “export.json.gone” couldn't be opened"));
-    clock.advance(5);
+    clock.advance(60);
+    EXPECT_TRUE(page.notices.isShown);
+    page.notices.close();
     EXPECT_FALSE(page.notices.isShown);
 
     engine.storageProblem = "The disk is full.";
     writeAtomically(path, QByteArray("[1, 2"));
     EXPECT_TRUE(outcome(page.notices.importFile(path)).startsWith("! "));
-    clock.advance(60);
+    stage.click("Close");
     ASSERT_TRUE(stage.waitForText("The disk is full."));
     stage.click("Close");
     EXPECT_EQ(engine.storageProblem.value(), std::nullopt);

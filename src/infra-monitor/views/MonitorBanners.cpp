@@ -36,18 +36,29 @@ std::optional<QString> missedAlerts(const InfraMonitor& engine)
 
 View NoticeBanner(MonitorNotices& notices)
 {
-    const auto isError = [&notices] { return notices.notice.value().isError; };
+    using Kind = MonitorNotices::Kind;
+    const auto kind = [&notices] { return notices.notice.value().kind; };
     const View banner =
         Row{
-            Symbol{[=] { return isError() ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"; }, 16,
-                   [=] { return isError() ? Tint::orange : Tint::green; }},
+            Spinner().visible([=] { return kind() == Kind::underWay; }),
+            Symbol{[=] { return kind() == Kind::failed ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"; },
+                   16, [=] { return kind() == Kind::failed ? Tint::orange : Tint::green; }}
+                .visible([=] { return kind() != Kind::underWay; }),
             Text{[&notices] { return notices.notice.value().text; }}.fillWidth(),
             Button{"", "xmark", [&notices] { notices.close(); }, {.style = borderless.style, .tint = Tint::secondary}}
                 .accessibilityLabel("Close"),
         }
             .spacing(10)
             .padding(16, 10, 12, 10)
-            .glassCard();
+            .glassCard()
+            .accessibilityLabel([&notices] { return notices.notice.value().text; }, QAccessible::Notification);
+    // Also a notice that replaces one still shown is read out.
+    onChange(
+        banner.widget(), [&notices] { return notices.isShown ? std::optional(notices.notice.value()) : std::nullopt; },
+        [widget = banner.widget()](const std::optional<MonitorNotices::Notice>& shown) {
+            if (shown)
+                announce(widget);
+        });
     return Reveal(notices.isShown, banner);
 }
 

@@ -17,15 +17,6 @@ QString monitorsText(qsizetype count)
     return QString::number(count) + (count == 1 ? " monitor" : " monitors");
 }
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.read(largestMonitorFile) : QByteArray();
-    if (file.error() != QFile::NoError)
-        throw Error("“" + QFileInfo(path).fileName() + "” couldn't be opened: " + file.errorString() + '.');
-    return contents;
-}
-
 } // namespace
 
 MonitorNotices::MonitorNotices(InfraMonitor& engine, Clock& clock) : m_engine(engine), m_clock(clock)
@@ -41,20 +32,26 @@ MonitorNotices::MonitorNotices(InfraMonitor& engine, Clock& clock) : m_engine(en
 
 Task<> MonitorNotices::importFile(QString path)
 {
+    if (isImporting)
+        co_return;
     const RunToken token = m_life.token();
+    isImporting = true;
+    showNotice({"Importing monitors from “" + QFileInfo(path).fileName() + "”…", Kind::underWay});
     InfraMonitor& engine = m_engine;
     Notice outcome;
     try {
-        const auto [added, skipped] =
-            engine.importData(co_await WorkerPool::shared().run([path] { return contentsOf(path); }));
+        const auto [added, skipped] = co_await engine.importFile(path);
         outcome.text = (added > 0 ? "Imported " + monitorsText(added) : "Nothing new to import") +
                        (skipped > 0 ? QString(" · %1 already here.").arg(skipped) : ".");
-        GroupFilter::setting.setValue(GroupFilter::all);
+        if (!token.isStale())
+            GroupFilter::setting.setValue(GroupFilter::all);
     } catch (const Error& error) {
-        outcome = {error.errorDescription(), true};
+        outcome = {error.errorDescription(), Kind::failed};
     }
-    if (!token.isStale())
-        showNotice(outcome);
+    if (token.isStale())
+        co_return;
+    isImporting = false;
+    showNotice(outcome);
 }
 
 Task<> MonitorNotices::exportFile(QString path, QByteArray data, qsizetype monitorCount)
@@ -65,20 +62,24 @@ Task<> MonitorNotices::exportFile(QString path, QByteArray data, qsizetype monit
     try {
         co_await WorkerPool::shared().run([path, data] { writeAtomically(path, data, FileAccess::ownerOnly); });
     } catch (const Error& error) {
-        outcome = {name + " couldn't be saved: " + error.errorDescription() + '.', true};
+        outcome = {name + " couldn't be saved: " + error.errorDescription() + '.', Kind::failed};
     }
     if (!token.isStale())
         showNotice(outcome);
 }
 
-void MonitorNotices::showNotice(const Notice& next)
+void MonitorNotices::showNotice(Notice next)
 {
+    next.number = ++m_shownCount;
     m_passing = next;
     update();
-    m_clock.after(5, m_hide.start(), [this] {
-        m_passing.reset();
-        update();
-    });
+    const RunToken hiding = m_hide.start();
+    if (next.kind == Kind::done) {
+        m_clock.after(5, hiding, [this] {
+            m_passing.reset();
+            update();
+        });
+    }
 }
 
 void MonitorNotices::close()
@@ -93,7 +94,7 @@ void MonitorNotices::update()
     const std::optional<QString> problem = m_engine.storageProblem;
     isShown = m_passing || problem;
     if (isShown)
-        notice = m_passing ? *m_passing : Notice{*problem, true};
+        notice = m_passing ? *m_passing : Notice{*problem, Kind::failed};
 }
 
 } // namespace pelorin
