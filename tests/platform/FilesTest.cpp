@@ -57,7 +57,10 @@ TEST(Files, WhatIsNoPlainFileIsRefusedAtOnceAndSettingsStartWithoutIt)
         EXPECT_EQ(settings.get<bool>("showInDock"), std::nullopt);
         settings.set("showInDock", true);
         settings.synchronize();
-        EXPECT_EQ(Defaults(path).get<bool>("showInDock"), true) << impostor.name;
+        // A write goes where a link leads: a device is left alone, anything else replaced.
+        const bool isDevice = QFileInfo(path).symLinkTarget().startsWith("/dev/");
+        EXPECT_EQ(Defaults(path).get<bool>("showInDock"), isDevice ? std::nullopt : std::optional(true))
+            << impostor.name;
     }
 }
 
