@@ -138,8 +138,8 @@ TEST(AboutThisMac, AMissingValueIsNeitherFocusedNorCopied)
 {
     const FakeRoot root;
     Stage stage(new AboutThisMacView(root.path()));
-    ASSERT_TRUE(stage.waitForText("—"));
-    const QAbstractButton* value = button(&stage, "—");
+    ASSERT_TRUE(stage.waitForText("Thermal state: —"));
+    const QAbstractButton* value = button(&stage, "Thermal state: —");
     EXPECT_EQ(value->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(value->toolTip().isEmpty());
 }
