@@ -2,6 +2,7 @@
 
 #include "kit/Canvas.h"
 #include "platform/ClickMonitor.h"
+#include "platform/DockWindow.h"
 
 #include <QBitmap>
 
@@ -31,6 +32,14 @@ void RoundedWindow::resizeEvent(QResizeEvent*)
     Surface{Tint::black, m_radius}.paint(painter, outline());
     painter.end();
     setMask(QBitmap::fromImage(shape.createAlphaMask()));
+}
+
+// Qt sends this before it maps the window, and merges the states that it finds with its own.
+void RoundedWindow::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && QGuiApplication::platformName() == "xcb")
+        keepOffTaskbar(winId());
+    Window::showEvent(event);
 }
 
 // The rim lies over the content, which may fill the corners.

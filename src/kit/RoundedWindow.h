@@ -4,7 +4,8 @@
 
 namespace pelorin {
 
-// A frameless window above all others. Its corners are smooth under a compositor and cut out without one.
+// A frameless window above all others that belongs to a panel, so it stays out of the task bar and the pager. Its
+// corners are smooth under a compositor and cut out without one.
 class RoundedWindow : public Window {
 public:
     // With an overhang, the outline starts that far above the window, which then seems to hang from the screen's edge.
@@ -12,6 +13,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
     QRectF outline() const { return rect().adjusted(0, -m_overhang, 0, 0); }

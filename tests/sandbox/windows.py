@@ -36,16 +36,55 @@ sys.stdin.read()
 
 
 @contextlib.contextmanager
-def placed_window(title, left, top, width, height):
-    """While it lasts, a window of another program that places itself there, if the window manager lets it."""
-    process = subprocess.Popen([sys.executable, "-c", PLACED_WINDOW, title, *map(str, (left, top, width, height))],
-                               stdin=subprocess.PIPE)
+def _other_program(script, title, *arguments):
+    """Its window lasts while its standard input is open."""
+    process = subprocess.Popen([sys.executable, "-c", script, title, *map(str, arguments)], stdin=subprocess.PIPE)
     try:
-        wait_for(lambda: frame(title), "the placed window")
+        wait_for(lambda: frame(title), title)
         yield
     finally:
         process.stdin.close()
         process.wait()
+
+
+def placed_window(title, left, top, width, height):
+    """While it lasts, a window of another program that places itself there, if the window manager lets it."""
+    return _other_program(PLACED_WINDOW, title, left, top, width, height)
+
+
+# A panel of another program across the top of the screen that keeps its band with a strut, as xfce4-panel does.
+TOP_PANEL = r"""
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = x.XDefaultRootWindow.restype = x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_ulong, ctypes.c_char_p, ctypes.c_int]
+x.XDefaultRootWindow.argtypes = x.XFlush.argtypes = [ctypes.c_ulong]
+x.XCreateSimpleWindow.argtypes = [ctypes.c_ulong] * 2 + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x.XChangeProperty.argtypes = [ctypes.c_ulong] * 3 + [ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p,
+                                                     ctypes.c_int]
+x.XStoreName.argtypes = [ctypes.c_ulong, ctypes.c_ulong, ctypes.c_char_p]
+x.XMapWindow.argtypes = [ctypes.c_ulong, ctypes.c_ulong]
+
+display = x.XOpenDisplay(None)
+height = int(sys.argv[2])
+window = x.XCreateSimpleWindow(display, x.XDefaultRootWindow(display), 0, 0, 1440, height, 0, 0, 0x2E3440)
+atom = lambda name: x.XInternAtom(display, name.encode(), 0)
+longs = lambda *values: (ctypes.c_long * len(values))(*values)
+x.XChangeProperty(display, window, atom("_NET_WM_WINDOW_TYPE"), atom("ATOM"), 32, 0,
+                  longs(atom("_NET_WM_WINDOW_TYPE_DOCK")), 1)
+x.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), atom("CARDINAL"), 32, 0,
+                  longs(0, 0, height, 0, 0, 0, 0, 0, 0, 1439, 0, 0), 12)
+x.XStoreName(display, window, sys.argv[1].encode())
+x.XMapWindow(display, window)
+x.XFlush(display)
+sys.stdin.read()
+"""
+
+
+def top_panel(title, height):
+    """While it lasts, a panel of another program across the top of the screen, with a strut as high as itself."""
+    return _other_program(TOP_PANEL, title, height)
 
 
 def outer_frame(title):

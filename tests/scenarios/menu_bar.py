@@ -11,7 +11,7 @@ from unittest import mock
 from desktop import DATA, Scenario, active_title, click_at, click_item, frame, key, output, run, wait_for, write_settings
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
-from windows import outer_frame, overlap, placed_window
+from windows import outer_frame, overlap, placed_window, top_panel
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
@@ -88,6 +88,36 @@ class MenuBar(Scenario):
             placed = outer_frame("Placed")
             self.assertFalse(overlap(placed, strip), f"{placed} under the strip at {strip}")
         self.assertEqual(frame(STRIP), strip)
+
+    def test_the_strip_stands_on_every_workspace_below_the_other_panels(self):
+        # Started while another panel keeps a band: once that panel is gone, the strip moves up to the edge.
+        with top_panel("Old Panel", 27):
+            app = self.launch()
+            wait_for(lambda: (frame(STRIP) or [0, 0])[1] == 27, lambda: f"the strip below the panel, at {frame(STRIP)}")
+        wait_for(lambda: frame(STRIP)[1] == 0, lambda: f"the strip at the top, not at {frame(STRIP)}")
+        with top_panel("New Panel", 40):
+            wait_for(lambda: frame(STRIP)[1] == 40, lambda: f"the strip below the new panel, not at {frame(STRIP)}")
+        wait_for(lambda: frame(STRIP)[1] == 0, "the strip to return")
+
+        for count in (2, 3):
+            run("wmctrl", "-n", str(count))
+            run("wmctrl", "-s", str(count - 1))
+            wait_for(lambda: output("wmctrl", "-d").splitlines()[count - 1].split()[1] == "*", "the workspace")
+            wait_for(lambda: frame(STRIP), f"the strip on workspace {count}")
+        self.assertEqual(output("xprop", "-name", STRIP, "_NET_WM_DESKTOP"), "_NET_WM_DESKTOP(CARDINAL) = 4294967295")
+
+        # Drop-downs and the quick lookup belong to the strip, not in the task bar or the pager, also when shown again.
+        for _ in range(2):
+            for show, title in ((lambda: click_item(app, "Memory "), PANEL), (lambda: run("Pelorin", "--quick-lookup"),
+                                                                            "Quick Lookup")):
+                show()
+                wait_for(lambda: frame(title), title)
+                states = output("xprop", "-name", title, "_NET_WM_STATE")
+                for state in ("_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"):
+                    self.assertIn(state, states, title)
+                key("Escape")
+                wait_for(lambda: not frame(title), f"{title} to close")
+        run("wmctrl", "-s", "0")
 
     def test_the_network_panel_opens_windows_and_programs_and_quits(self):
         programs = pathlib.Path(self.enterContext(tempfile.TemporaryDirectory()))

@@ -3,6 +3,7 @@
 #include "app/menu-bar/LabelImage.h"
 #include "kit/Stacks.h"
 #include "platform/DockWindow.h"
+#include "platform/OtherPanels.h"
 
 #include <QScreen>
 
@@ -73,8 +74,12 @@ Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, c
         place();
     };
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, followScreen);
+    if (QGuiApplication::platformName() == "xcb")
+        m_otherPanels = std::make_unique<OtherPanels>([this] { place(); });
     followScreen(QGuiApplication::primaryScreen());
 }
+
+Strip::~Strip() = default;
 
 void Strip::show(StatusItemKind kind, const StatusLabel& label, const QString& accessibilityLabel)
 {
@@ -118,11 +123,23 @@ void Strip::place()
         return hide();
     const QRect area = screen->availableGeometry();
     const QSize size = sizeHint();
-    // Once the window manager keeps the strip's band, the available area starts below it.
-    const int top = area.top() == m_band.bottom() + 1 ? m_band.top() : area.top();
-    setGeometry({{area.x() + area.width() - size.width() - rightInset, top}, size});
+    const int left = area.x() + area.width() - size.width() - rightInset;
+    setGeometry({{left, top(screen, left, size.width())}, size});
     reserveBand();
     setVisible(true);
+}
+
+int Strip::top(const QScreen* screen, int left, int width)
+{
+    const QRect area = screen->availableGeometry();
+    const double scale = devicePixelRatioF();
+    const std::optional<int> reserved =
+        m_otherPanels ? m_otherPanels->reservedTop(winId(), qFloor(left * scale), qCeil((left + width) * scale) - 1)
+                      : std::nullopt;
+    if (reserved)
+        return std::max(screen->geometry().top(), qCeil(*reserved / scale));
+    // Once the window manager keeps the strip's band, the available area starts below it.
+    return area.top() == m_band.bottom() + 1 ? m_band.top() : area.top();
 }
 
 void Strip::reserveBand()

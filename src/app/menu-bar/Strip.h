@@ -3,12 +3,17 @@
 #include "app/menu-bar/MenuBar.h"
 #include "kit/RoundedWindow.h"
 
+class QScreen;
+
 namespace pelorin {
+
+class OtherPanels;
 
 // Plays the menu bar on a desktop that has no tray, at the top right of the screen, as a panel of the desktop.
 class Strip : public RoundedWindow, public MenuBar {
 public:
     explicit Strip(const Clicked&);
+    ~Strip() override;
 
     void show(StatusItemKind, const StatusLabel&, const QString& accessibilityLabel) override;
     void remove(StatusItemKind) override;
@@ -20,11 +25,14 @@ private:
 
     bool event(QEvent*) override;
     void place();
+    // Below the bands that other panels keep, but not the strip's own.
+    int top(const QScreen*, int left, int width);
     // Keeps other windows out of the strip's place.
     void reserveBand();
 
     std::map<StatusItemKind, Item*> m_items;
     QRect m_band;
+    std::unique_ptr<OtherPanels> m_otherPanels;
 };
 
 } // namespace pelorin
