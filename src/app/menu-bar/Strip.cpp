@@ -134,8 +134,9 @@ int Strip::top(const QScreen* screen, int left, int width)
     const QRect area = screen->availableGeometry();
     const double scale = devicePixelRatioF();
     const std::optional<int> reserved =
-        m_otherPanels ? m_otherPanels->reservedTop(winId(), qFloor(left * scale), qCeil((left + width) * scale) - 1)
-                      : std::nullopt;
+        m_otherPanels
+            ? m_otherPanels->reservedTop(internalWinId(), qFloor(left * scale), qCeil((left + width) * scale) - 1)
+            : std::nullopt;
     if (reserved)
         return std::max(screen->geometry().top(), qCeil(*reserved / scale));
     // Once the window manager keeps the strip's band, the available area starts below it.
