@@ -19,9 +19,10 @@ NetService::Kind classifyService(const QString& type, const QString& name, const
         return iphone;
     if (type == InterfaceType::ethernet)
         return ethernet;
-    if (type == InterfaceType::ipsec || type == InterfaceType::ppp || type == InterfaceType::l2tp ||
-        type.contains(InterfaceType::vpn))
+    if (type == InterfaceType::ipsec || type == InterfaceType::l2tp || type.contains(InterfaceType::vpn))
         return vpn;
+    if (type == InterfaceType::ppp)
+        return other;
     if (type == InterfaceType::modem || type == InterfaceType::wwan)
         return modem;
     return bsdName ? other : vpn;

@@ -28,11 +28,12 @@ bool hasRoutableAddress(const InterfaceAddresses& addresses)
            std::ranges::any_of(addresses.ipv4, [](const QString& address) { return !address.startsWith("169.254."); });
 }
 
-// Tunnels go by the names their drivers and tools give them, or by the kind of link the kernel says they are.
+// A link that is not listed yet goes by the name its driver or tool gives it, or by the kind of link the kernel says it
+// is. A point-to-point link may as well be a dial-up or mobile connection.
 bool isTunnel(const QString& interface, const QString& kind)
 {
-    static const QStringList names{"utun", "tun", "tap", "wg", "ppp", "ipsec"};
-    static const QStringList kinds{"tun", "wireguard", "ppp"};
+    static const QStringList names{"utun", "tun", "tap", "wg", "ipsec"};
+    static const QStringList kinds{"tun", "wireguard"};
     return std::ranges::any_of(names, [&](const QString& name) { return interface.startsWith(name); }) ||
            kinds.contains(kind);
 }
@@ -167,16 +168,17 @@ void NetworkMonitor::publishServices()
     QList<NetService> list = networkServices(m_configuration);
     for (NetService& service : list)
         service.connected = service.bsdName && hasRoutableAddress(m_addresses.value(*service.bsdName));
-    const bool isThroughTunnel = !m_sources.isDemo && primary && isTunnel(*primary, m_sources.linkKind(*primary));
+    // The configuration names and kinds every link that it lists, so that the symbol and the words agree.
+    const auto listed = primary ? std::ranges::find(list, primary, &NetService::bsdName) : list.end();
+    const bool isThroughTunnel = !m_sources.isDemo && primary &&
+                                 (listed != list.end() ? listed->kind == NetService::Kind::vpn
+                                                       : isTunnel(*primary, m_sources.linkKind(*primary)));
     if (isThroughTunnel) {
         // The tunnel's own link where it is listed, else the VPN that has opened it.
-        auto vpn = std::ranges::find(list, primary, &NetService::bsdName);
-        if (vpn == list.end())
-            vpn = std::ranges::find(list, NetService::Kind::vpn, &NetService::kind);
-        if (vpn != list.end()) {
-            vpn->kind = NetService::Kind::vpn;
+        const auto vpn =
+            listed != list.end() ? listed : std::ranges::find(list, NetService::Kind::vpn, &NetService::kind);
+        if (vpn != list.end())
             vpn->connected = true;
-        }
     }
     if (m_sources.isDemo)
         list = demoServices();

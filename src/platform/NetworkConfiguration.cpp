@@ -20,7 +20,7 @@ struct Description {
     QString name;
 };
 
-Description describe(const NetworkLink& link, const NetworkManager::Device& device)
+Description describe(const NetworkLink& link, const NetworkManager::Device& device, bool isPlugInVPNActive)
 {
     const QString folder = "/sys/class/net/" + link.name;
     const QByteArray event = readFile(folder + "/uevent").value_or("");
@@ -42,10 +42,13 @@ Description describe(const NetworkLink& link, const NetworkManager::Device& devi
         return {InterfaceType::vpn, named("WireGuard")};
     if (link.virtualKind == "xfrm" || link.virtualKind.startsWith("vti"))
         return {InterfaceType::ipsec, named("IPsec")};
-    if (link.virtualKind.startsWith("ovpn") || (link.virtualKind == "tun" && link.hardwareType == ARPHRD_NONE))
+    // A tap device carries Ethernet frames, but as a tunnel.
+    if (link.virtualKind.startsWith("ovpn") || link.virtualKind == "tun")
         return {InterfaceType::vpn, named("VPN")};
-    if (link.hardwareType == ARPHRD_PPP)
-        return {InterfaceType::ppp, named("PPP")};
+    if (link.hardwareType == ARPHRD_PPP) {
+        const auto [type, name] = pointToPointLink(device.connectionType, isPlugInVPNActive);
+        return {type, named(name)};
+    }
     if (link.hardwareType == ARPHRD_ETHER && link.virtualKind != "dummy")
         return {InterfaceType::ethernet, named("Ethernet")};
     return {{}, named(link.name)};
@@ -86,12 +89,14 @@ WiFiLink readWiFi(const QString& name, const std::optional<WiFiLink>& managed)
 
 NetworkConfiguration combine(const NetworkManager::State& managed)
 {
+    const bool isPlugInVPNActive = std::ranges::any_of(
+        managed.vpns, [](const NetworkManager::VPN& vpn) { return vpn.isActive && vpn.interfaceName.isEmpty(); });
     NetworkConfiguration configuration;
     for (const NetworkLink& link : networkLinks()) {
         if (link.hardwareType == ARPHRD_LOOPBACK || link.isPort)
             continue;
         const NetworkManager::Device device = managed.devices.value(link.name);
-        const auto [type, name] = describe(link, device);
+        const auto [type, name] = describe(link, device, isPlugInVPNActive);
         // The kernel keeps idle stand-by tunnels that nobody has asked for.
         const bool isEnabled = link.isUp || link.virtualKind.isEmpty() || type == InterfaceType::ethernet;
         configuration.services.append({link.name, name, link.name, type, isEnabled});
@@ -109,6 +114,15 @@ NetworkConfiguration combine(const NetworkManager::State& managed)
 }
 
 } // namespace
+
+std::pair<QString, QString> pointToPointLink(const QString& connectionType, bool isPlugInVPNActive)
+{
+    if (connectionType == "vpn" || (connectionType.isEmpty() && isPlugInVPNActive))
+        return {InterfaceType::vpn, "VPN"};
+    if (connectionType == "pppoe")
+        return {InterfaceType::ppp, "PPPoE"};
+    return {InterfaceType::ppp, "PPP"};
+}
 
 Task<NetworkConfiguration> NetworkConfiguration::read()
 {

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace pelorin {
 
 namespace InterfaceType {
@@ -31,5 +33,9 @@ struct NetworkConfiguration {
 
     static Task<NetworkConfiguration> read();
 };
+
+// A point-to-point link is a VPN only where NetworkManager says so, or where it has no other connection on the link
+// while a VPN of a plug-in, which does not name its link, is active. Mobile broadband is told apart before this.
+std::pair<QString, QString> pointToPointLink(const QString& connectionType, bool isPlugInVPNActive);
 
 } // namespace pelorin

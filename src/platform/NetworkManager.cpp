@@ -84,11 +84,12 @@ Task<State> read()
     if (manager.isEmpty())
         co_return state;
 
-    QHash<QString, QString> connectionNames;
+    QHash<QString, std::pair<QString, QString>> connections;
     QStringList activeProfiles;
     for (const QDBusObjectPath& path : pathsIn(manager["ActiveConnections"])) {
         const QVariantMap connection = co_await object(path.path(), ".Connection.Active").properties();
-        connectionNames[path.path()] = connection["Id"].toString();
+        const QString type = connection["Vpn"].toBool() ? "vpn" : connection["Type"].toString();
+        connections[path.path()] = {connection["Id"].toString(), type};
         if (connection["State"].toUInt() == activated)
             activeProfiles.append(connection["Uuid"].toString());
     }
@@ -98,10 +99,14 @@ Task<State> read()
         const QString carrier = properties["IpInterface"].toString();
         const uint type = properties["DeviceType"].toUInt();
         const QString name = type == modemDevice && !carrier.isEmpty() ? carrier : properties["Interface"].toString();
-        Device device{connectionNames.value(pathIn(properties["ActiveConnection"])), type == modemDevice};
+        const auto [connectionName, connectionType] = connections.value(pathIn(properties["ActiveConnection"]));
+        Device device{connectionName, connectionType, type == modemDevice};
         if (type == wifiDevice)
             device.wifi = co_await readWiFi(path.path(), name);
         state.devices[name] = device;
+        // PPPoE over a cable carries its packets on a link of its own.
+        if (!carrier.isEmpty() && !state.devices.contains(carrier))
+            state.devices[carrier] = device;
     }
     for (const QVariantMap& profile : co_await readProfiles()) {
         const QString uuid = profile["uuid"].toString();

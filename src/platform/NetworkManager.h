@@ -11,6 +11,8 @@ namespace pelorin::NetworkManager {
 struct Device {
     // The name of the connection that is active on it.
     QString connectionName;
+    // Its "type", such as "pppoe", "gsm" or "vpn".
+    QString connectionType;
     bool isModem = false;
     std::optional<WiFiLink> wifi;
 };

@@ -119,22 +119,28 @@ TEST_F(FakeNetworkTest, ServicesAreConnectedByRoutableAddresses)
     EXPECT_THAT(monitor.ipv6.value(), ElementsAre("2001:db8::2"));
     EXPECT_FALSE(monitor.wifi.value() || monitor.wifiSSID.value());
 
-    primary = "ppp0";
+    primary = "tun0";
     monitor.refreshTopology();
     EXPECT_EQ(serviceTexts(monitor).last(), "Office - up");
-    EXPECT_EQ(monitor.primaryService.value(), (NetService{"ppp0", "ppp0", "ppp0", NetService::Kind::vpn, true}));
+    EXPECT_EQ(monitor.primaryService.value(), (NetService{"tun0", "tun0", "tun0", NetService::Kind::vpn, true}));
 }
 
 TEST_F(FakeNetworkTest, APrimaryTunnelIsTheVPN)
 {
-    configuration.services = {{"1", "Cable", "eth0"}, {"2", "Tap", "tap0", InterfaceType::ethernet}, {"3", "Office"}};
+    // A listed link is of the kind that the configuration says; one that is not yet goes by its name and kind.
+    configuration.services = {{"1", "Cable", "eth0"},
+                              {"3", "Office"},
+                              {"2", "Tap", "tap0", InterfaceType::vpn},
+                              {"4", "PPPoE", "ppp1", InterfaceType::ppp},
+                              {"5", "Bridge", "tap5", InterfaceType::bridge}};
     linkKinds = {{"tap0", "tun"}, {"corp", "tun"}, {"home", "wireguard"}, {"dsl", "ppp"}, {"br0", "bridge"}};
     using enum NetService::Kind;
     // The primary interface, the services that it brings up besides the cable, and the primary service's kind.
     const std::tuple<QString, QString, NetService::Kind> cases[] = {
-        {"utun4", "Office", vpn}, {"tun0", "Office", vpn},   {"tap3", "Office", vpn}, {"wg0", "Office", vpn},
-        {"ppp0", "Office", vpn},  {"ipsec0", "Office", vpn}, {"corp", "Office", vpn}, {"home", "Office", vpn},
-        {"dsl", "Office", vpn},   {"tap0", "Tap", vpn},      {"eth1", "", other},     {"br0", "", other},
+        {"utun4", "Office", vpn},  {"tun0", "Office", vpn}, {"tap3", "Office", vpn}, {"wg0", "Office", vpn},
+        {"ipsec0", "Office", vpn}, {"corp", "Office", vpn}, {"home", "Office", vpn}, {"tap0", "Tap", vpn},
+        {"ppp0", "", other},       {"dsl", "", other},      {"ppp1", "", other},     {"tap5", "", bridge},
+        {"eth1", "", other},       {"br0", "", other},
     };
     for (const auto& [name, up, kind] : cases) {
         primary = name;
@@ -146,6 +152,21 @@ TEST_F(FakeNetworkTest, APrimaryTunnelIsTheVPN)
         }
         EXPECT_EQ(connected.join(','), up) << name;
         EXPECT_EQ(monitor.primaryService.value()->kind, kind) << name;
+    }
+}
+
+TEST(NetworkConfiguration, APointToPointLinkIsAVPNOnlyWhereNetworkManagerSaysSo)
+{
+    // NetworkManager's type of the connection on the link, whether a VPN of a plug-in is active, and what it is.
+    const std::tuple<QString, bool, QString, NetService::Kind> cases[] = {
+        {"vpn", false, "VPN", NetService::Kind::vpn},       {"", true, "VPN", NetService::Kind::vpn},
+        {"", false, "PPP", NetService::Kind::other},        {"pppoe", true, "PPPoE", NetService::Kind::other},
+        {"pppoe", false, "PPPoE", NetService::Kind::other},
+    };
+    for (const auto& [connection, isVPNActive, name, kind] : cases) {
+        const auto [type, described] = pointToPointLink(connection, isVPNActive);
+        EXPECT_EQ(described, name) << connection << isVPNActive;
+        EXPECT_EQ(classifyService(type, described, "ppp0"), kind) << connection << isVPNActive;
     }
 }
 
@@ -238,24 +259,25 @@ TEST(NetworkMonitor, ThePrimaryInterfaceIsTheOneThatTakesTheTraffic)
 TEST(NetworkMonitor, ATunnelThatTakesTheTrafficIsTheVPN)
 {
     // A tunnel is up while a program holds it. It needs no address: its packets take one of eth0.
+    // A tunnel of IP packets or, as a tap, of Ethernet frames.
     const QString tunnel = "on client python3 -c \"import fcntl, os, signal, struct; "
-                           "fcntl.ioctl(os.open('/dev/net/tun', os.O_RDWR), 0x400454ca, struct.pack('16sH', b'corp7', "
-                           "0x1001)); print(flush=True); signal.pause()\"";
+                           "fcntl.ioctl(os.open('/dev/net/tun', os.O_RDWR), 0x400454ca, struct.pack('16sH', b'%1', "
+                           "%2)); print(flush=True); signal.pause()\"";
     const QString pair = "ip netns add side7 && ip link add %1 type veth peer name peer7 netns side7 && "
                          "ip -n side7 link set peer7 up";
     using enum NetService::Kind;
-    // The link, what makes it, and the kind that it is taken for.
-    const std::tuple<QString, QString, NetService::Kind> cases[] = {
-        {"corp7", "", vpn},
-        {"wg7", pair.arg("wg7"), vpn},
-        {"cable7", pair.arg("cable7"), ethernet},
+    // The link, what makes it, and the kind and the name that it is taken for.
+    const std::tuple<QString, QString, NetService::Kind, QString> cases[] = {
+        {"corp7", tunnel.arg("corp7", "0x1001"), vpn, "VPN"},
+        {"tap7", tunnel.arg("tap7", "0x1002"), vpn, "VPN"},
+        {"cable7", pair.arg("cable7"), ethernet, "Ethernet"},
     };
     ManualClock clock;
     NetworkMonitor monitor(clock, NetworkSources::system());
-    for (const auto& [name, make, kind] : cases) {
+    for (const auto& [name, make, kind, words] : cases) {
         std::optional<Background> holder;
-        if (make.isEmpty()) {
-            holder.emplace(tunnel);
+        if (make.startsWith("on ")) {
+            holder.emplace(make);
             ASSERT_TRUE(holder->process.waitForReadyRead(30000));
         } else {
             shell("on client sh -c '" + make + "'");
@@ -269,6 +291,7 @@ TEST(NetworkMonitor, ATunnelThatTakesTheTrafficIsTheVPN)
         })) << name;
         const NetService service = *monitor.primaryService.value();
         EXPECT_EQ(service.kind, kind) << name;
+        EXPECT_EQ(service.name, words) << name;
         EXPECT_EQ(service.connected, kind == vpn) << name;
         shell("on client sh -c 'ip link delete " + name + " 2>/dev/null; ip netns delete side7 2>/dev/null; true'");
     }
