@@ -92,6 +92,29 @@ TEST_F(MenuBarTest, TheNetworkLabelCarriesTheFlagAndTheDot)
     EXPECT_EQ(statusLabel(network, sources), (StatusLabel{.form = StatusLabel::Form::symbol, .isBadged = true}));
 }
 
+// The tray's square gives the caption the upper half and the value the lower one, each letter 8 pixels high or more.
+TEST(StatusLabels, TheSquareFormIsLegible)
+{
+    const QImage square = squareImage({.form = StatusLabel::Form::value, .first = "MEM", .second = "75%"}, 1);
+    const auto inkedRows = [&](int top, int bottom) {
+        QList<int> rows;
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = 0; x < square.width(); ++x) {
+                if (square.pixelColor(x, y).lightness() > 128) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    const QList<int> caption = inkedRows(0, 10);
+    const QList<int> value = inkedRows(11, 21);
+    ASSERT_FALSE(caption.isEmpty() || value.isEmpty());
+    EXPECT_GE(caption.last() - caption.first() + 1, 8);
+    EXPECT_GE(value.last() - value.first() + 1, 8);
+}
+
 // The flag sets draw ZZ, the code of no country, as an empty outline: it is shown as the letters of a code without a
 // picture are, on the box that a flag in no font has.
 TEST(StatusLabels, AFlagWithoutAPictureShowsItsLetters)

@@ -146,13 +146,13 @@ TEST(StatusValueImage, KeepsItsWidthUpToTwoDigits)
 
 namespace {
 
-// The inked rows and columns of a part of an image, in pixels.
-QRect inked(const QImage& image, const QRect& part)
+// The inked rows and columns of a part of an image, in pixels: those more opaque than the faintest.
+QRect inked(const QImage& image, const QRect& part, int faintest = 0)
 {
     QRect found;
     for (int y = part.top(); y <= part.bottom(); ++y) {
         for (int x = part.left(); x <= part.right(); ++x) {
-            if (qAlpha(image.pixel(x, y)) > 0)
+            if (qAlpha(image.pixel(x, y)) > faintest)
                 found |= QRect(x, y, 1, 1);
         }
     }
@@ -161,34 +161,26 @@ QRect inked(const QImage& image, const QRect& part)
 
 } // namespace
 
-TEST(StatusValueImage, StacksTheCaptionSixPointsApartBesideTheValue)
+TEST(StatusValueImage, TheCaptionIsLegibleBesideTheValue)
 {
-    constexpr int scale = 4;
-    const auto image = [](const QString& caption, const QString& value) {
-        return statusValueImage(caption, value, Qt::black, scale);
-    };
-    const QImage stacked = image("CPU", "");
-    const QRect column(0, 0, 7 * scale, 22 * scale);
-    for (int place = 0; place < 3; ++place) {
-        const QImage letter = image(QString("CPU")[place], "");
-        const QRect ink = inked(letter, column);
-        ASSERT_TRUE(ink.isValid()) << place;
-        EXPECT_LE(std::abs(ink.left() - (column.width() - 1 - ink.right())), 1) << "centred " << place;
-        // The first letter on top, each 6 points below the one before.
-        const int shift = (place - 1) * 6 * scale;
-        EXPECT_EQ(stacked.copy(ink.translated(0, shift)), letter.copy(ink)) << place;
+    // Not the pale edges that smoothing adds.
+    constexpr int faintest = 96;
+    for (const QString caption : {"SEN", "MEM", "CPU"}) {
+        const QImage alone = statusValueImage(caption, "", Qt::black, 1);
+        const QImage both = statusValueImage(caption, "88%", Qt::black, 1);
+        const QRect letters = inked(alone, alone.rect(), faintest);
+        ASSERT_TRUE(letters.isValid()) << caption;
+        EXPECT_GE(letters.height(), 8) << caption;
+        EXPECT_LE(letters.right(), alone.width()) << caption;
+        // The value stands after the caption, its capitals on the same baseline and within the 22 points.
+        const QRect figure = inked(both, both.rect().adjusted(letters.right() + 2, 0, 0, 0), faintest);
+        ASSERT_TRUE(figure.isValid()) << caption;
+        EXPECT_GE(figure.left(), letters.right() + 3) << caption;
+        EXPECT_NEAR(figure.bottom(), letters.bottom(), 1) << caption;
+        EXPECT_GE(figure.top(), 2) << caption;
+        EXPECT_LE(figure.bottom(), 19) << caption;
+        EXPECT_EQ(inked(both, QRect(0, 0, letters.right() + 1, 22), faintest), letters) << caption;
     }
-    const QRect whole = inked(stacked, column);
-    EXPECT_EQ(whole.top(), inked(image("C", ""), column).top() - 6 * scale);
-    EXPECT_EQ(whole.bottom(), inked(image("U", ""), column).bottom() + 6 * scale);
-
-    const QImage alone = image("", "5%");
-    EXPECT_FALSE(inked(alone, QRect(0, 0, 10 * scale, 22 * scale)).isValid());
-    EXPECT_LE(inked(alone, alone.rect()).left(), 11 * scale);
-    // The value's capitals stand in the middle, where the middle letter of the caption does.
-    const QRect figure = inked(image("", "88"), alone.rect());
-    const QRect middle = inked(image("P", ""), column);
-    EXPECT_NEAR(figure.center().y(), middle.center().y(), scale);
 }
 
 namespace {

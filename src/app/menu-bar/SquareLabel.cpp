@@ -40,8 +40,9 @@ QImage squareImage(const StatusLabel& label, double scale)
     Surface{tile, 4}.paint(painter, square);
     switch (label.form) {
     case StatusLabel::Form::value:
-        paintLine(painter, label.first, Font{7}.semibold(), captionInk, 8);
-        paintLine(painter, label.second, Font{11}.medium(), Tint::white, 19);
+        // Capitals 8 pixels high, the least that can be read.
+        paintLine(painter, label.first, Font{12}.semibold(), captionInk, 9);
+        paintLine(painter, label.second, Font{11}.medium(), Tint::white, 20);
         break;
     case StatusLabel::Form::rates:
         paintLine(painter, shortRate(label.first), Font{9}.semibold(), uploadInk, 10);

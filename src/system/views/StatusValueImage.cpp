@@ -9,16 +9,13 @@ namespace pelorin {
 QImage statusValueImage(const QString& caption, const QString& value, const QColor& ink, double devicePixelRatio)
 {
     constexpr double height = 22;
-    constexpr double captionWidth = 7;
-    constexpr double valueLeft = captionWidth + 3;
-    constexpr double letterPitch = 6;
-    QFont captionFont = Font{7}.semibold().font();
-    // Hinting would stretch the letters until they touch.
-    captionFont.setHintingPreference(QFont::PreferNoHinting);
+    constexpr double captionGap = 4;
+    const QFont captionFont = Font{12}.semibold().tracking(0.3).font();
     const QFont valueFont = Font{13.5}.font();
     const QFontMetricsF captionMetrics(captionFont);
     const QFontMetricsF valueMetrics(valueFont);
 
+    const double valueLeft = caption.isEmpty() ? 0 : std::ceil(captionMetrics.horizontalAdvance(caption)) + captionGap;
     const double width =
         valueLeft + std::ceil(std::max(valueMetrics.horizontalAdvance(value), valueMetrics.horizontalAdvance("88%")));
     QImage image((QSizeF(width, height) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -26,18 +23,16 @@ QImage statusValueImage(const QString& caption, const QString& value, const QCol
     image.fill(Qt::transparent);
 
     QPainter painter(&image);
+    const double baseline = height - std::round((height - valueMetrics.capHeight()) / 2);
     painter.setPen(ink);
     painter.setFont(valueFont);
-    const double baseline = height - std::round((height - valueMetrics.capHeight()) / 2);
     painter.drawText(QPointF(valueLeft, baseline), value);
-
+    // A little lighter than the value, which is what the eye looks for.
+    QColor captionInk = ink;
+    captionInk.setAlphaF(ink.alphaF() * 0.75);
+    painter.setPen(captionInk);
     painter.setFont(captionFont);
-    const double middle = baseline - valueMetrics.capHeight() / 2;
-    double y = middle - double(caption.size() - 1) / 2 * letterPitch + captionMetrics.capHeight() / 2;
-    for (const QChar letter : caption) {
-        painter.drawText(QPointF((captionWidth - captionMetrics.horizontalAdvance(letter)) / 2, y), letter);
-        y += letterPitch;
-    }
+    painter.drawText(QPointF(0, baseline), caption);
     return image;
 }
 
