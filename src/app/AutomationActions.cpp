@@ -10,8 +10,10 @@
 #include "infra-monitor/MonitorStore.h"
 #include "platform/Bundle.h"
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/MainThread.h"
 #include "platform/Notifications.h"
+#include "platform/PathMonitor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,6 +26,9 @@ enum class Notifying { no, yes };
 
 Task<QString> getPublicIP(QVariant wantsDetails)
 {
+    // Without a route the lookup could only wait for the resolver's time-out.
+    if (!NetworkPath::current().isSatisfied())
+        throw TransportError(TransportError::Kind::notConnected);
     const IPDetails details = co_await fetchIPDetails();
     if (!details.query)
         throw Error("Couldn't look up the public IP. Check the connection.");
@@ -99,11 +104,13 @@ struct AutomationAction {
     QString method;
     Perform perform;
     Perform performAlone = perform;
+    // What a notification says at once for an action that takes a while; its answer replaces it.
+    const char* progress = nullptr;
 };
 
 const AutomationAction actions[]{
     {actionTitles[0], "GetPublicIP", getPublicIP},
-    {actionTitles[1], "RunSpeedTest", runSpeedTest},
+    {actionTitles[1], "RunSpeedTest", runSpeedTest, runSpeedTest, "Measuring…"},
     {actionTitles[2], "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
 };
 
@@ -122,6 +129,11 @@ bool print(const QString& text, int status)
 
 Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying)
 {
+    NotificationCenter& notifications = NotificationCenter::shared();
+    // Shown before the action starts, since a running copy keeps this process waiting for its answer.
+    const uint progress = notifying == Notifying::yes && action.progress
+                              ? co_await notifications.post({action.title.title, action.progress, true}, {})
+                              : 0;
     QString text;
     int status = 0;
     try {
@@ -134,7 +146,7 @@ Task<> performAndFinish(const AutomationAction& action, QVariantList values, Not
     // Printed first: a script that reads the answer need not wait for the notification server.
     const bool isPrinted = print(text, status);
     if (notifying == Notifying::yes)
-        co_await NotificationCenter::shared().post({action.title.title, text}, {});
+        co_await notifications.post({action.title.title, text}, {}, progress);
     finish(isPrinted, status);
 }
 

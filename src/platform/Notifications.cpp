@@ -37,25 +37,32 @@ Task<NotificationStatus> NotificationCenter::status()
     co_return isReply(reply) ? NotificationStatus::authorized : NotificationStatus::denied;
 }
 
-Task<> NotificationCenter::post(Notification notification, std::function<void()> onClick)
+Task<uint> NotificationCenter::post(Notification notification, std::function<void()> onClick, uint replacing)
 {
     const QDBusMessage capabilities = co_await server.call("GetCapabilities", {}, patience);
     if (!isReply(capabilities))
-        co_return;
+        co_return 0u;
     if (capabilities.arguments().value(0).toStringList().contains("body-markup"))
         notification.body.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
 
-    constexpr uint replacesNone = 0;
     constexpr int standardLifetime = -1;
+    constexpr int untilClosed = 0;
     const QString application = Bundle::identifier;
-    const QVariantMap hints{{"desktop-entry", application}, {"sound-name", "message-new-instant"}};
+    QVariantMap hints{{"desktop-entry", application}};
+    if (!notification.isProgress)
+        hints.insert("sound-name", "message-new-instant");
     // A notification that nothing answers to offers nothing to click.
     const QStringList actions = onClick ? QStringList{"default", "Open"} : QStringList();
-    const QVariantList arguments{"Pelorin",         replacesNone, application, notification.title,
-                                 notification.body, actions,      hints,       standardLifetime};
+    const QVariantList arguments{
+        "Pelorin",         replacing, application, notification.title,
+        notification.body, actions,   hints,       notification.isProgress ? untilClosed : standardLifetime};
     const QDBusMessage reply = co_await server.call("Notify", arguments, patience);
-    if (isReply(reply) && onClick)
-        m_clickActions.insert(reply.arguments().value(0).toUInt(), std::move(onClick));
+    if (!isReply(reply))
+        co_return 0u;
+    const uint id = reply.arguments().value(0).toUInt();
+    if (onClick)
+        m_clickActions.insert(id, std::move(onClick));
+    co_return id;
 }
 
 } // namespace pelorin

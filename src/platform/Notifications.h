@@ -14,6 +14,8 @@ enum class NotificationStatus { notDetermined, denied, authorized };
 struct Notification {
     QString title;
     QString body;
+    // Tells that something is under way: it stays, without a sound, until the answer replaces it.
+    bool isProgress = false;
 
     bool operator==(const Notification&) const = default;
 };
@@ -24,8 +26,9 @@ public:
     static NotificationCenter& shared();
 
     static Task<NotificationStatus> status();
-    // Never replaces an earlier one. Dropped when there is no server. Without onClick, it offers nothing to click.
-    Task<> post(Notification, std::function<void()> onClick);
+    // Takes the place of the one that `replacing` names, where it is still shown, else of none. Dropped when there is
+    // no server. Without onClick, it offers nothing to click. Answers the notification's id, 0 when none was shown.
+    Task<uint> post(Notification, std::function<void()> onClick, uint replacing = 0);
 
 private:
     NotificationCenter();

@@ -3,10 +3,14 @@
 import configparser
 import json
 import os
+import pathlib
 import plistlib
+import re
 import shlex
 import signal
 import subprocess
+import tempfile
+import time
 import unittest
 import uuid
 
@@ -73,6 +77,26 @@ class Actions(Scenario):
             ("Get Public IP", "198.51.100.1"), ("Check Monitor Status", "1 of 2 down: Router"),
             ("Get Public IP", answers[2].stderr.strip())]))
 
+        # The speed test says at once that it measures, and its answer takes that notification's place.
+        log = self.enterContext(tempfile.NamedTemporaryFile("r"))
+        watcher = subprocess.Popen(["dbus-monitor", "--session", "type='method_call',member='Notify'",
+                                    "type='method_return'"], stdout=open(log.name, "w"))
+        self.addCleanup(watcher.wait)
+        self.addCleanup(watcher.terminate)
+        wait_for(lambda: run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                             "org.freedesktop.DBus.GetId") and "method return" in pathlib.Path(log.name).read_text(),
+                 "the bus monitor")
+        test = subprocess.run(actions["Run Speed Test"], capture_output=True, text=True, env=NO_DISPLAY)
+        self.assertEqual(test.returncode, 0, test.stderr)
+        calls = wait_for(lambda: re.findall(r'member=Notify\n.*\n\s+uint32 (\d+)\n.*\n\s+string "Run Speed '
+                                            r'Test"\n\s+string "([^"]*)"', pathlib.Path(log.name).read_text()),
+                         "the notifications")
+        self.assertEqual([body for _, body in calls], ["Measuring…", test.stdout.strip()])
+        self.assertEqual(calls[0][0], "0")
+        self.assertNotEqual(calls[1][0], "0")
+        self.assertEqual([each for each in self.notifications() if each[0] == "Run Speed Test"],
+                         [("Run Speed Test", test.stdout.strip())])
+
     def test_public_ip(self):
         self.assertEqual(action("public-ip"), (0, "198.51.100.1\n", ""))
         self.assertIn("\nProvider: Sandbox Telecom\n", action("public-ip", "--details")[1])
@@ -83,6 +107,13 @@ class Actions(Scenario):
         for failing in (["public-ip", "-endpoint.geolocation", "nowhere.test"], ["public-ip", "--what"], []):
             status, output, error = action(*failing)
             self.assertEqual((status, output, error.count("\n")), (1, "", 1))
+
+        # Offline, it says so at once rather than after the resolver's time-out.
+        run("uplink", "down")
+        self.addCleanup(run, "uplink", "up")
+        start = time.monotonic()
+        self.assertEqual(action("public-ip"), (1, "", "The internet connection appears to be offline.\n"))
+        self.assertLess(time.monotonic() - start, 3)
 
     def test_monitor_status_leaves_the_files_alone(self):
         self.assertEqual(action("monitor-status"), (0, "No monitors set up yet.\n", ""))
