@@ -41,7 +41,7 @@ QImage squareImage(const StatusLabel& label, double scale)
     switch (label.form) {
     case StatusLabel::Form::value:
         // Capitals 8 pixels high, the least that can be read.
-        paintLine(painter, label.first, Font{12}.semibold(), captionInk, 9);
+        paintLine(painter, label.first, Font{11}.semibold(), captionInk, 9);
         paintLine(painter, label.second, Font{11}.medium(), Tint::white, 20);
         break;
     case StatusLabel::Form::rates:
