@@ -76,6 +76,7 @@ void MapLayer::paint(QImage& picture, const QRectF& region, int zoom)
 void MapLayer::retry()
 {
     std::erase_if(m_entries, [](const auto& stored) { return stored.second.image.isNull(); });
+    hasFailed = false;
     m_arrivals.notify();
 }
 
@@ -95,6 +96,7 @@ Task<> MapLayer::load(MapTile tile, Entry& entry)
         entry.image = image;
         hasTiles = true;
     }
+    hasFailed = !hasTiles;
     m_arrivals.notify();
 }
 

@@ -21,6 +21,8 @@ public:
     void retry();
 
     QProperty<bool> hasTiles;
+    // No tile has been loaded and the last try failed: the map is a blank ground.
+    QProperty<bool> hasFailed;
 
 private:
     struct Entry {

@@ -77,11 +77,22 @@ private:
             }
                 .align(Align::top),
             Spacer{},
-            Text{"© OpenStreetMap contributors", Font{9}, Tint::secondary}
-                .lineLimit(1)
-                .padding(5, 1)
-                .background(plate.opacity(0.85), capsule)
-                .visible(m_layer.hasTiles),
+            // Beside the attribution, clear of the place's marker in the middle.
+            Row{
+                Text{[] { return mapFailureText(AppState::shared().isOnline); }, Font::caption2.medium()}
+                    .lineLimit(1)
+                    .padding(8, 2)
+                    .background(plate, capsule)
+                    .visible(m_layer.hasFailed),
+                Spacer{},
+                Text{"© OpenStreetMap contributors", Font{9}, Tint::secondary}
+                    .lineLimit(1)
+                    .padding(5, 1)
+                    .background(plate.opacity(0.85), capsule)
+                    .visible([this] { return m_layer.hasTiles || m_layer.hasFailed; }),
+            }
+                .spacing(6)
+                .align(Align::center),
         }
             .spacing(0)
             .align(Align::trailing)
@@ -195,6 +206,11 @@ View MapView(Value<MapCoordinate> coordinate, const MapLook& look)
     // Padding and backgrounds must go around the map, not into it.
     map->setProperty("hasSurface", true);
     return view;
+}
+
+QString mapFailureText(bool isOnline)
+{
+    return isOnline ? "The map couldn't be loaded" : "Map unavailable offline";
 }
 
 View StaticMap(Value<MapCoordinate> coordinate, double span, double cornerRadius)

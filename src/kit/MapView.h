@@ -30,6 +30,9 @@ struct MapLook {
 // Dragging and the arrow keys pan; the wheel, a double click, + and - zoom.
 View MapView(Value<MapCoordinate>, const MapLook&);
 
+// What a map says in place of tiles that could not be loaded.
+QString mapFailureText(bool isOnline);
+
 // A still picture, whose clicks go to whatever holds it.
 View StaticMap(Value<MapCoordinate>, double span, double cornerRadius);
 

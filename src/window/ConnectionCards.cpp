@@ -74,6 +74,19 @@ View IPv6Row(const QStringList& addresses)
     return Column{Divider{16}, KVRow("Local IPv6" + more, addresses.first(), {.singleLine = true})}.spacing(0);
 }
 
+// Without a way to the internet there is no connection to describe.
+View NotConnectedNote()
+{
+    return Column{
+        Text{"Not connected", Font::headline},
+        Text{"No network link leads to the internet. Connect a cable or join a Wi-Fi network, and its connection, "
+             "interface and local addresses appear here.",
+             Font::callout, Tint::secondary},
+    }
+        .spacing(4)
+        .padding(16, 4, 16, 12);
+}
+
 } // namespace
 
 View PublicAddressCard(const NetworkMonitor& monitor)
@@ -97,9 +110,15 @@ View PublicAddressCard(const NetworkMonitor& monitor)
 View LocalLinkCard(const NetworkMonitor& monitor)
 {
     const auto kindSymbol = [&monitor] { return symbol(monitor.primaryService.value().value_or(NetService()).kind); };
+    const auto isConnected = [&monitor] { return monitor.primaryInterface.value().has_value(); };
     return Card({"This Computer", kindSymbol, Tint::indigo},
-                {KVRows([&monitor] { return linkRows(monitor); }),
-                 Switch{[&monitor] { return monitor.ipv6.value(); }, IPv6Row}});
+                {Switch{isConnected, [&monitor](bool isConnected) -> View {
+                            if (!isConnected)
+                                return NotConnectedNote();
+                            return Column{KVRows([&monitor] { return linkRows(monitor); }),
+                                          Switch{[&monitor] { return monitor.ipv6.value(); }, IPv6Row}}
+                                .spacing(0);
+                        }}});
 }
 
 View TrafficCard(const NetworkMonitor& monitor)

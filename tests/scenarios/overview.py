@@ -1,6 +1,11 @@
+import subprocess
 import unittest
 
-from desktop import Scenario, key, run, type_text, wait_for
+from desktop import Scenario, click_item, key, run, type_text, wait_for, write_settings
+
+# Holds a tap device open, so that it has a carrier, as a VPN's program does.
+TAP_HOLDER = ("import fcntl, os, signal, struct; fcntl.ioctl(os.open('/dev/net/tun', os.O_RDWR), 0x400454ca, "
+              "struct.pack('16sH', b'tap7', 0x1002)); print(flush=True); signal.pause()")
 
 
 def geolocation_says(status):
@@ -27,9 +32,42 @@ class Overview(Scenario):
         run("uplink", "down")
         app.find("You're offline")
         app.wait_until_gone("192.168.77.10")
+        app.find("Not connected")
         run("uplink", "up")
         app.click("198.51.100.1")
         wait_for(lambda: run("sh", "-c", "xclip -o -selection clipboard 2>&1; true") == "198.51.100.1", "the copy")
+
+    def test_a_tap_tunnel_is_the_vpn_everywhere(self):
+        write_settings(showInDock=True)
+        run("on", "client", "ip", "tuntap", "add", "tap7", "mode", "tap")
+        self.addCleanup(run, "on", "client", "ip", "link", "delete", "tap7")
+        holder = subprocess.Popen(["on", "client", "python3", "-c", TAP_HOLDER], stdout=subprocess.PIPE)
+        self.addCleanup(holder.wait)
+        self.addCleanup(holder.terminate)
+        holder.stdout.readline()
+        run("on", "client", "sh", "-c", "ip link set tap7 up && ip route add 0.0.0.0/1 dev tap7")
+        app = self.launch()
+        # The card of this computer, the drop-down's title and the traffic of the Network Monitor.
+        wait_for(lambda: "Connection" in app.texts() and "VPN" in app.texts(), lambda: f"VPN among {app.texts()}")
+        self.assertNotIn("Ethernet", app.texts())
+        click_item(app, "Pelorin: upload")
+        wait_for(lambda: app.texts().count("VPN") >= 2, lambda: f"the drop-down's VPN among {app.texts()}")
+        key("Escape")
+        app.click("Network Monitor")
+        app.find("Live Traffic · VPN")
+        self.assertNotIn("Ethernet", app.texts())
+
+    def test_a_map_without_tiles_says_why(self):
+        app = self.launch("-endpoint.mapTiles", "nowhere.test")
+        app.find("The map couldn't be loaded")
+        app.find("© OpenStreetMap contributors")
+        run("Pelorin", "pelorin://ip?q=203.0.113.10")
+        app.wait_for_window("IP Checker")
+        wait_for(lambda: app.texts().count("The map couldn't be loaded") == 1, "the map of the address")
+        self.addCleanup(run, "uplink", "up")
+        run("uplink", "down")
+        app.find("Map unavailable offline")
+        app.find("© OpenStreetMap contributors")
 
     def test_demo(self):
         app = self.launch("-demo")
