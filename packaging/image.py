@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Makes a signed update image and its manifest. docs/updates.md describes both."""
+"""Makes a signed update image, the signature of the Debian package, and their manifest. docs/updates.md describes
+them."""
 
 import argparse
 import base64
@@ -31,12 +32,27 @@ def describe(path):
     return ("program " if path.stat().st_mode & 0o100 else "file ") + sha256(path)
 
 
+def sign_file(path, key, signature):
+    openssl("pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", path, "-out", signature)
+
+
 def sign(bundle, key):
     entries = sorted((os.fsencode(path.relative_to(bundle)), describe(path).encode()) for path in bundle.rglob("*"))
     with tempfile.NamedTemporaryFile() as listing:
         listing.write(b"".join(field + b"\0" for entry in [[IDENTIFIER.encode()], *entries] for field in entry))
         listing.flush()
-        openssl("pkeyutl", "-sign", "-rawin", "-inkey", key, "-in", listing.name, "-out", bundle / "Signature")
+        sign_file(listing.name, key, bundle / "Signature")
+
+
+def publish_package(package, options):
+    """Copies the Debian package beside the image, signs its bytes, and answers its entry in the manifest."""
+    published = options.output / package.name
+    if published.resolve() != package.resolve():
+        shutil.copy(package, published)
+    signature = published.with_name(published.name + ".sig")
+    sign_file(published, options.key, signature)
+    return {"downloadURL": f"https://{options.host}/mac/{published.name}", "sha256": sha256(published),
+            "signatureURL": f"https://{options.host}/mac/{signature.name}"}
 
 
 def anonymous(member):
@@ -64,6 +80,8 @@ def make(options):
                 "minimumSystemVersion": options.minimum_kernel,
                 "downloadURL": f"https://{options.host}/mac/{image.name}", "sha256": sha256(image),
                 "notes": options.note, "publishedAt": datetime.date.today().isoformat()}
+    if options.package:
+        manifest["debianPackage"] = publish_package(options.package, options)
     (options.output / "update.json").write_text(json.dumps(manifest, indent=4) + "\n")
     print(image, options.output / "update.json", sep="\n")
 
@@ -85,6 +103,7 @@ maker.add_argument("--build", required=True, type=int)
 maker.add_argument("--host", default="updates.pelorin.example")
 maker.add_argument("--note", action="append", default=[], help="a line of the release notes")
 maker.add_argument("--minimum-kernel")
+maker.add_argument("--package", type=pathlib.Path, help="the Debian package of the same build, for installed copies")
 maker.add_argument("--compression", type=int, default=9)
 arguments = parser.parse_args()
 arguments.run(arguments)

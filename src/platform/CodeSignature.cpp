@@ -15,6 +15,7 @@ namespace pelorin {
 namespace {
 
 const QString signatureName = "Signature";
+constexpr qint64 signatureSize = 64;
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
@@ -54,6 +55,17 @@ std::optional<QByteArray> signedListing(const QString& bundle, const QString& id
     return listing;
 }
 
+bool isSignature(const QByteArray& signature, const QByteArray& message, const QByteArray& publicKey)
+{
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, bytes(publicKey), size_t(publicKey.size())),
+        &EVP_PKEY_free);
+    const DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    return key && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+           EVP_DigestVerify(context.get(), bytes(signature), size_t(signature.size()), bytes(message),
+                            size_t(message.size())) == 1;
+}
+
 } // namespace
 
 std::optional<QByteArray> sha256OfFile(const QString& path)
@@ -73,20 +85,18 @@ std::optional<QByteArray> sha256OfFile(const QString& path)
 
 bool isSignedBundle(const QString& bundle, const QString& identifier, const QByteArray& publicKey)
 {
-    constexpr qint64 signatureSize = 64;
-    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, bytes(publicKey), size_t(publicKey.size())),
-        &EVP_PKEY_free);
     const QString signaturePath = bundle + '/' + signatureName;
-    if (!key || QFileInfo(signaturePath).size() != signatureSize)
+    if (QFileInfo(signaturePath).size() != signatureSize)
         return false;
-
     const auto listing = signedListing(bundle, identifier);
     const auto signature = readFile(signaturePath);
-    const DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    return listing && signature && EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(context.get(), bytes(*signature), size_t(signature->size()), bytes(*listing),
-                            size_t(listing->size())) == 1;
+    return listing && signature && isSignature(*signature, *listing, publicKey);
+}
+
+bool isSignedFile(const QString& path, const QByteArray& signature, const QByteArray& publicKey)
+{
+    const auto contents = signature.size() == signatureSize ? readFile(path) : std::nullopt;
+    return contents && isSignature(signature, *contents, publicKey);
 }
 
 } // namespace pelorin

@@ -8,9 +8,9 @@
 
 namespace pelorin::Downloader {
 
-Task<QString> download(QUrl url, QString folder, std::function<void(double)> onProgress, RunToken token)
+Task<QString> download(QUrl url, QString folder, QString ending, std::function<void(double)> onProgress, RunToken token)
 {
-    const QString path = folder + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".tar.gz";
+    const QString path = folder + '/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + ending;
     const auto file = std::make_shared<QFile>(path);
     makePrivateFolder(folder);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))

@@ -133,10 +133,10 @@ bool startRelaunch(qint64 process, const QString& bundle)
 QString handOver(const QString& image, const QUrl& source, const QString& folder)
 {
     // The ending decides which program opens the file.
-    static const QRegularExpression plainName(R"(\A(\w[\w.+ -]{0,99})(\.tar\.gz|\.tgz|\.tar)\z)");
+    static const QRegularExpression plainName(R"(\A(\w[\w.+ -]{0,99})(\.tar\.gz|\.tgz|\.tar|\.deb)\z)");
     const QRegularExpressionMatch name = plainName.match(source.fileName());
     const QString stem = folder + '/' + (name.hasMatch() ? name.captured(1) : "Pelorin");
-    const QString ending = name.hasMatch() ? name.captured(2) : ".tar.gz";
+    const QString ending = name.hasMatch() ? name.captured(2) : image.endsWith(".deb") ? ".deb" : ".tar.gz";
 
     QString destination = stem + ending;
     for (int number = 2; QFileInfo::exists(destination) || QFileInfo(destination).isSymLink(); ++number)

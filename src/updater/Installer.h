@@ -34,7 +34,8 @@ void detach(const QString& mountPoint);
 // Starts the script that waits for the process to end, swaps the staged bundle in and opens what is then in place.
 [[nodiscard]] bool startRelaunch(qint64 process, const QString& bundle);
 
-// Moves the image into the folder under a plain, free name after the URL's, and returns its new path. Throws Error.
+// Moves the image or package into the folder under a plain, free name after the URL's, and returns its new path. Throws
+// Error.
 QString handOver(const QString& image, const QUrl& source, const QString& folder);
 
 // Removes what an interrupted update has left in the work folder.

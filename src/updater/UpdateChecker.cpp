@@ -4,12 +4,16 @@
 #include "core/Fetch.h"
 #include "platform/Bundle.h"
 #include "platform/CodeSignature.h"
+#include "platform/DebianPackage.h"
+#include "platform/PackageKit.h"
 #include "platform/WorkerPool.h"
 #include "updater/Downloader.h"
 #include "updater/Installer.h"
+#include "updater/PackageTrust.h"
 #include "updater/UpdateKey.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace pelorin {
@@ -23,17 +27,40 @@ struct Rejection : Error {
     using Error::Error;
 };
 
-Task<std::optional<UpdateInfo>> fetchManifest(RunToken token)
+const QString unverified = "The download couldn't be verified and was deleted.";
+
+// What the check found: the manifest, or the message that says why there is none.
+struct Manifest {
+    std::optional<UpdateInfo> info;
+    QString failure;
+};
+
+Task<Manifest> fetchManifest(RunToken token)
 {
+    HttpResponse response;
     try {
         HttpRequest request{.url = manifestURL(), .headers = {{"Cache-Control", "no-cache"}}, .idleTimeout = 15};
-        const HttpResponse response = co_await sharedSession().send(std::move(request), token);
-        if (response.status != 200)
-            throw NetError::http(response.status);
-        co_return UpdateInfo::fromJson(response.body);
+        response = co_await sharedSession().send(std::move(request), token);
     } catch (const Error&) {
-        co_return std::nullopt;
+        co_return Manifest{.failure = "Couldn't check for updates. Check your connection and try again."};
     }
+    const QString unreadable = "Couldn't check for updates: the update server's answer couldn't be read.";
+    if (response.status != 200)
+        co_return Manifest{.failure = unreadable.chopped(1) + QString(" (HTTP status %1).").arg(response.status)};
+    try {
+        co_return Manifest{.info = UpdateInfo::fromJson(response.body)};
+    } catch (const Error&) {
+        co_return Manifest{.failure = unreadable};
+    }
+}
+
+// The small file beside a package. Throws Error.
+Task<QByteArray> fetchSignature(QUrl url, RunToken token)
+{
+    const HttpResponse response = co_await sharedSession().send({.url = url, .idleTimeout = 15}, token);
+    if (response.status != 200)
+        throw NetError::http(response.status);
+    co_return response.body;
 }
 
 void verifyChecksum(const QString& image, const QString& published)
@@ -61,8 +88,38 @@ bool stage(const QString& image, qint64 build, const UpdateChecker::Installation
         if (failure == Installer::Failure::copy)
             return false;
         QFile::remove(image);
-        throw Rejection("The download couldn't be verified and was deleted.");
+        throw Rejection(unverified);
     }
+}
+
+void verifyPackage(const QString& package, const PackageTrust& trust)
+{
+    if (!trust.admits(package)) {
+        QFile::remove(package);
+        throw Rejection(unverified);
+    }
+}
+
+// A copy replaces itself by moving its folder aside and another in.
+bool canReplace(const QString& bundle)
+{
+    return QFileInfo(bundle).isWritable() && QFileInfo(QFileInfo(bundle).path()).isWritable();
+}
+
+UpdateChecker::Installation thisInstallation()
+{
+    UpdateChecker::Installation installation{currentBuild(), Bundle::path(), updateKey()};
+    if (installation.bundle && !canReplace(*installation.bundle))
+        installation.bundle.reset();
+    if (!installation.bundle)
+        installation.packageVersion =
+            DebianPackage::installedVersionOwning("pelorin", Bundle::programPath(Bundle::Program::main));
+    return installation;
+}
+
+QString downloadsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
 }
 
 } // namespace
@@ -74,7 +131,7 @@ UpdateChecker::UpdateChecker(Installation installation, Clock& clock)
 
 UpdateChecker& UpdateChecker::shared()
 {
-    static UpdateChecker checker({currentBuild(), Bundle::path(), updateKey()}, Clock::system());
+    static UpdateChecker checker(thisInstallation(), Clock::system());
     return checker;
 }
 
@@ -95,19 +152,31 @@ Task<> UpdateChecker::check(Trigger trigger)
     const RunToken token = m_checks.token();
     phase = Phase{Phase::Kind::checking};
     lastCheck.setValue(secondsSince1970());
-    const std::optional<UpdateInfo> info = co_await fetchManifest(token);
+    const Manifest manifest = co_await fetchManifest(token);
     if (token.isStale())
         co_return;
 
-    if (info && isOffered(*info, trigger)) {
-        phase = Phase::available(*info);
+    if (manifest.info && isOffered(*manifest.info, trigger)) {
+        const bool hasPackageKit = m_installation.packageVersion && co_await PackageKit::isAvailable();
+        if (token.isStale())
+            co_return;
+        phase = Phase::available(*manifest.info, route(m_installation, *manifest.info, hasPackageKit));
         isPresented = true;
         co_return;
     }
-    phase = info ? Phase{Phase::Kind::upToDate}
-                 : Phase::failed("Couldn't check for updates. Check your connection and try again.");
+    phase = manifest.info ? Phase{Phase::Kind::upToDate} : Phase::failed(manifest.failure);
     if (trigger == Trigger::automatic)
         isPresented = false;
+}
+
+UpdateChecker::Route UpdateChecker::route(const Installation& installation, const UpdateInfo& info, bool hasPackageKit)
+{
+    if (installation.packageVersion) {
+        if (!info.debianPackage)
+            return Route::elsewhere;
+        return hasPackageKit ? Route::installPackage : Route::savePackage;
+    }
+    return installation.bundle ? Route::replace : Route::saveImage;
 }
 
 void UpdateChecker::skip(const UpdateInfo& info)
@@ -119,17 +188,23 @@ void UpdateChecker::skip(const UpdateInfo& info)
 
 void UpdateChecker::downloadAndInstall(const UpdateInfo& info)
 {
+    const Route chosen = phase.value().route;
     // A second install would clear the staged bundle just as the first is swapped in.
     if (m_work == Work::installing)
-        phase = Phase{Phase::Kind::installing};
-    else
-        update(info, m_update.start());
+        setProgress(Phase::Kind::installing);
+    else if (chosen != Route::elsewhere)
+        update(info, chosen, m_update.start());
 }
 
 void UpdateChecker::reportProgress(double fraction)
 {
     if (m_work == Work::downloading)
-        phase = Phase::downloading(fraction);
+        setProgress(Phase::Kind::downloading, fraction);
+}
+
+void UpdateChecker::setProgress(Phase::Kind kind, double fraction)
+{
+    phase = Phase{.kind = kind, .info = phase.value().info, .fraction = fraction, .route = m_route};
 }
 
 void UpdateChecker::cleanUpMountedImages()
@@ -145,13 +220,19 @@ double UpdateChecker::secondsSince1970() const
 bool UpdateChecker::isOffered(const UpdateInfo& info, Trigger trigger) const
 {
     const bool isSkipped = trigger == Trigger::automatic && double(info.build) == skippedBuild.value();
-    return isSystemAtLeast(info.minimumSystemVersion.value_or("")) && info.build > m_installation.build && !isSkipped;
+    const bool canRun = !info.minimumSystemVersion || isSystemAtLeast(*info.minimumSystemVersion);
+    return canRun && info.build > m_installation.build && !isSkipped;
 }
 
-Task<> UpdateChecker::update(UpdateInfo info, RunToken token)
+Task<> UpdateChecker::update(UpdateInfo info, Route chosen, RunToken token)
 {
     m_work = Work::downloading;
-    phase = Phase::downloading(0);
+    m_route = chosen;
+    setProgress(Phase::Kind::downloading);
+    if (chosen == Route::installPackage || chosen == Route::savePackage) {
+        co_await installPackage(std::move(info), chosen, token);
+        co_return;
+    }
     const auto onProgress = [this, token](double fraction) {
         if (!token.isStale())
             reportProgress(fraction);
@@ -159,7 +240,7 @@ Task<> UpdateChecker::update(UpdateInfo info, RunToken token)
     QString failure;
     try {
         const QString image =
-            co_await Downloader::download(info.downloadURL, Installer::workFolder(), onProgress, token);
+            co_await Downloader::download(info.downloadURL, Installer::workFolder(), ".tar.gz", onProgress, token);
         co_await WorkerPool::shared().run([=] { verifyChecksum(image, info.sha256.value_or("")); });
         if (!token.isStale())
             co_await install(image, info, token);
@@ -172,13 +253,73 @@ Task<> UpdateChecker::update(UpdateInfo info, RunToken token)
     if (token.isStale())
         co_return;
     m_work = Work::none;
-    phase = Phase::failed(failure);
+    phase = Phase::failed(failure, Phase::Step::update);
+}
+
+// Nothing reaches PackageKit or the Downloads folder before the package has proven to be the newer release.
+Task<> UpdateChecker::installPackage(UpdateInfo info, Route chosen, RunToken token)
+{
+    const UpdateInfo::DebianPackage source = *info.debianPackage;
+    const auto onProgress = [this, token](double fraction) {
+        if (!token.isStale())
+            reportProgress(fraction);
+    };
+    QString failure;
+    QString package;
+    try {
+        const QByteArray signature = co_await fetchSignature(source.signatureURL, token);
+        package = co_await Downloader::download(source.downloadURL, Installer::workFolder(), ".deb", onProgress, token);
+        const PackageTrust trust{source.sha256, signature, m_installation.publicKey, info.build,
+                                 m_installation.packageVersion.value_or("")};
+        co_await WorkerPool::shared().run([=] { verifyPackage(package, trust); });
+        if (token.isStale())
+            co_return;
+        m_work = Work::installing;
+        setProgress(Phase::Kind::installing);
+        if (chosen == Route::savePackage) {
+            const QString saved = co_await saveToDownloads(package, source.downloadURL, token);
+            if (token.isStale())
+                co_return;
+            m_work = Work::none;
+            phase = Phase{
+                .kind = Phase::Kind::saved, .info = info, .message = QFileInfo(saved).fileName(), .route = chosen};
+            co_return;
+        }
+        co_await PackageKit::installFiles({package}, token);
+        QFile::remove(package);
+        if (token.isStale())
+            co_return;
+        m_work = Work::none;
+        phase = Phase{.kind = Phase::Kind::installed, .info = info, .route = chosen};
+        co_return;
+    } catch (const Rejection& rejection) {
+        failure = rejection.errorDescription();
+    } catch (const Error& error) {
+        const bool isInstalling = m_work == Work::installing && chosen == Route::installPackage;
+        failure = (isInstalling ? "The system's installer didn't install it: " : "Download failed: ") +
+                  error.errorDescription();
+    }
+    if (!package.isEmpty())
+        QFile::remove(package);
+    if (token.isStale())
+        co_return;
+    m_work = Work::none;
+    phase = Phase::failed(failure, Phase::Step::update);
+}
+
+Task<QString> UpdateChecker::saveToDownloads(QString file, QUrl source, RunToken token)
+{
+    const QString path =
+        co_await WorkerPool::shared().run(std::bind_front(Installer::handOver, file, source, downloadsFolder()));
+    if (!token.isStale())
+        openImage(path);
+    co_return path;
 }
 
 Task<> UpdateChecker::install(QString image, UpdateInfo info, RunToken token)
 {
     m_work = Work::installing;
-    phase = Phase{Phase::Kind::installing};
+    setProgress(Phase::Kind::installing);
     const bool isStaged = co_await WorkerPool::shared().run(std::bind_front(stage, image, info.build, m_installation));
     if (token.isStale())
         co_return;
@@ -188,12 +329,9 @@ Task<> UpdateChecker::install(QString image, UpdateInfo info, RunToken token)
         co_return;
     }
 
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString path =
-        co_await WorkerPool::shared().run(std::bind_front(Installer::handOver, image, info.downloadURL, downloads));
+    co_await saveToDownloads(image, info.downloadURL, token);
     if (token.isStale())
         co_return;
-    openImage(path);
     m_work = Work::none;
     isPresented = false;
     phase = Phase{};

@@ -9,17 +9,40 @@ namespace pelorin {
 // Finds, downloads and installs newer builds.
 class UpdateChecker {
 public:
+    // What an update does to this copy, which the window tells before it starts.
+    enum class Route {
+        // The Pelorin.app folder is replaced, and the new build opens.
+        replace,
+        // The copy cannot replace itself: the verified image goes to Downloads.
+        saveImage,
+        // The system's package manager installed this copy: the verified Debian package goes to PackageKit.
+        installPackage,
+        // As installPackage, on a system without PackageKit: the package goes to Downloads, for apt.
+        savePackage,
+        // The system's package manager installed this copy, and the release has no package for it.
+        elsewhere,
+    };
+
     struct Phase {
-        enum class Kind { available, downloading, failed, idle, checking, upToDate, installing };
+        enum class Kind { available, downloading, failed, idle, checking, upToDate, installing, saved, installed };
+        // A failure of the check, or of an update that the user chose to install.
+        enum class Step { check, update };
 
         Kind kind = Kind::idle;
         UpdateInfo info;
         double fraction = 0;
         QString message;
+        Route route = Route::replace;
+        Step step = Step::check;
 
-        static Phase available(UpdateInfo info) { return {.kind = Kind::available, .info = std::move(info)}; }
-        static Phase downloading(double fraction) { return {.kind = Kind::downloading, .fraction = fraction}; }
-        static Phase failed(QString message) { return {.kind = Kind::failed, .message = std::move(message)}; }
+        static Phase available(UpdateInfo info, Route route)
+        {
+            return {.kind = Kind::available, .info = std::move(info), .route = route};
+        }
+        static Phase failed(QString message, Step step = Step::check)
+        {
+            return {.kind = Kind::failed, .message = std::move(message), .step = step};
+        }
 
         bool operator==(const Phase&) const = default;
     };
@@ -27,9 +50,11 @@ public:
     // The copy of Pelorin that is kept up to date.
     struct Installation {
         qint64 build = 0;
-        // Absent when it cannot replace itself.
+        // The Pelorin.app folder; absent when there is none or it cannot be replaced.
         std::optional<QString> bundle;
         QByteArray publicKey;
+        // The version that dpkg installed, when the copy is the system's package.
+        std::optional<QString> packageVersion;
     };
 
     enum class Trigger { automatic, user };
@@ -45,13 +70,15 @@ public:
     void reportProgress(double fraction);
     static void cleanUpMountedImages();
 
+    static Route route(const Installation&, const UpdateInfo&, bool hasPackageKit);
+
     QProperty<Phase> phase;
     QProperty<bool> isPresented;
     static inline const Setting<bool> autoCheck{"autoCheckUpdates", true};
     static inline const Setting<double> lastCheck{"lastUpdateCheck"};
     static inline const Setting<double> skippedBuild{"skippedUpdateBuild"};
 
-    // Shows the user a genuine image that could not be installed. Set from above.
+    // Shows the user a genuine image or package that could not be installed. Set from above.
     std::function<void(const QString& path)> openImage = [](const QString&) {};
 
 private:
@@ -59,12 +86,16 @@ private:
 
     double secondsSince1970() const;
     bool isOffered(const UpdateInfo&, Trigger) const;
-    Task<> update(UpdateInfo, RunToken);
+    void setProgress(Phase::Kind, double fraction = 0);
+    Task<> update(UpdateInfo, Route, RunToken);
     Task<> install(QString image, UpdateInfo, RunToken);
+    Task<> installPackage(UpdateInfo, Route, RunToken);
+    Task<QString> saveToDownloads(QString file, QUrl source, RunToken);
 
     Installation m_installation;
     Clock& m_clock;
     Work m_work = Work::none;
+    Route m_route = Route::replace;
     Run m_checks;
     Run m_update;
 };

@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "platform/Bundle.h"
 
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QVersionNumber>
 
@@ -18,15 +19,19 @@ std::optional<qint64> wholeNumber(const QString& text)
     return isNumber && text == text.trimmed() ? std::optional(number) : std::nullopt;
 }
 
-QList<qint64> majorMinorPatch(const QString& version)
+std::optional<UpdateInfo::DebianPackage> readDebianPackage(const QJsonValue& value)
 {
-    QList<qint64> numbers;
-    for (const QString& piece : version.split('.')) {
-        if (const auto number = wholeNumber(piece))
-            numbers.append(*number);
-    }
-    numbers.resize(3, 0);
-    return numbers;
+    const auto object = decodeIfPresent<QJsonObject>(value);
+    if (!object)
+        return std::nullopt;
+    UpdateInfo::DebianPackage package{
+        .downloadURL = QUrl(decode<QString>((*object)["downloadURL"])),
+        .sha256 = decode<QString>((*object)["sha256"]),
+        .signatureURL = QUrl(decode<QString>((*object)["signatureURL"])),
+    };
+    if (!package.downloadURL.isValid() || !package.signatureURL.isValid())
+        throw DecodingError();
+    return package;
 }
 
 } // namespace
@@ -42,8 +47,10 @@ UpdateInfo UpdateInfo::fromJson(const QByteArray& data)
         .sha256 = decodeIfPresent<QString>(object["sha256"]),
         .notes = decodeIfPresent<QStringList>(object["notes"]),
         .publishedAt = decodeIfPresent<QString>(object["publishedAt"]),
+        .debianPackage = readDebianPackage(object["debianPackage"]),
     };
-    if (!info.downloadURL.isValid())
+    // The version is shown in the window's title, where a direction mark or a page of text would mislead.
+    if (!info.downloadURL.isValid() || !dottedNumber(info.version))
         throw DecodingError();
     return info;
 }
@@ -68,6 +75,17 @@ QString currentVersion()
     return Bundle::shortVersion().isEmpty() ? "–" : Bundle::shortVersion();
 }
 
+std::optional<QList<qint64>> dottedNumber(const QString& text)
+{
+    static const QRegularExpression pattern(R"(\A[0-9]{1,9}(\.[0-9]{1,9}){0,3}\z)");
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    QList<qint64> numbers;
+    for (const QString& piece : text.split('.'))
+        numbers.append(piece.toLongLong());
+    return numbers;
+}
+
 QString systemVersion()
 {
     return QVersionNumber::fromString(QSysInfo::kernelVersion()).toString();
@@ -75,7 +93,14 @@ QString systemVersion()
 
 bool isSystemAtLeast(const QString& version, const QString& system)
 {
-    return majorMinorPatch(system) >= majorMinorPatch(version);
+    auto required = dottedNumber(version);
+    auto running = dottedNumber(system);
+    if (!required || !running)
+        return false;
+    const qsizetype length = std::max(required->size(), running->size());
+    required->resize(length, 0);
+    running->resize(length, 0);
+    return *running >= *required;
 }
 
 } // namespace pelorin

@@ -30,6 +30,7 @@ protected:
         updater.openImage = [](const QString& path) { ADD_FAILURE() << "Opened " << path; };
         updater.downloadAndInstall(info);
         EXPECT_TRUE(reaches(updater, Kind::failed));
+        EXPECT_EQ(updater.phase.value().step, UpdateChecker::Phase::Step::update);
         updater.reportProgress(0.9);
         EXPECT_EQ(snapshot(), before);
         return updater.phase.value().message;

@@ -14,14 +14,6 @@ using testing::IsSupersetOf;
 
 using UpdateCheck = Release;
 
-TEST(SystemVersion, ComparesTheFirstThreeNumbersThatCanBeRead)
-{
-    for (const char* version : {"", "x", "5.99", "6", "6.1.20", "6.1.20.9", ".6..1.", "6.x.1", "6. 2"})
-        EXPECT_TRUE(isSystemAtLeast(version, "6.1.20")) << version;
-    for (const char* version : {"7", "6.2", "6.10", "6.1.21", "6.x.2"})
-        EXPECT_FALSE(isSystemAtLeast(version, "6.1.20")) << version;
-}
-
 TEST_F(UpdateCheck, OffersOnlyAReadableNewerBuildThatThisSystemCanRun)
 {
     const QByteArray published = *readFile(server + "/update.json");
@@ -30,6 +22,11 @@ TEST_F(UpdateCheck, OffersOnlyAReadableNewerBuildThatThisSystemCanRun)
         {{{"sha256", {}}, {"notes", {}}, {"publishedAt", {}}, {"other", 1}}, Kind::available},
         {{{"minimumSystemVersion", systemVersion()}}, Kind::available},
         {{{"minimumSystemVersion", "99"}}, Kind::upToDate},
+        {{{"minimumSystemVersion", "99999999999999999999.0"}}, Kind::upToDate},
+        {{{"minimumSystemVersion", "\u0669\u0669.\u0660"}}, Kind::upToDate},
+        {{{"minimumSystemVersion", {}}}, Kind::available},
+        {{{"version", "1.50\u202Eelbaliava si exe.png"}}, Kind::failed},
+        {{{"version", QString(100'000, '9')}}, Kind::failed},
         {{{"build", 7}, {"version", "9.0"}}, Kind::upToDate},
         {{{"build", "8"}}, Kind::failed},
         {{{"build", 8.5}}, Kind::failed},
@@ -102,6 +99,61 @@ TEST_F(UpdateCheck, TheWindowOffersPostponesAndSkips)
     EXPECT_FALSE(updater.isPresented);
 }
 
+TEST_F(UpdateCheck, TheWindowSaysBeforehandWhatThisCopyWillGet)
+{
+    using Route = UpdateChecker::Route;
+    UpdateChecker updater(installation, clock);
+    UpdateSheet sheet(updater);
+    sheet.bringForward();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet, 30'000));
+    UpdateInfo info = manifest();
+    info.debianPackage = {QUrl("https://updates.pelorin.example/mac/pelorin_1.8.0-8_amd64.deb"), "ab",
+                          QUrl("https://updates.pelorin.example/mac/pelorin_1.8.0-8_amd64.deb.sig")};
+    const std::tuple<Route, QString, QString> cases[] = {
+        {Route::replace, "Pelorin installs the update and reopens by itself.", "Download & Install"},
+        {Route::saveImage,
+         "This copy can't replace itself: the verified update will be saved to Downloads and shown in the file "
+         "manager.",
+         "Download to Downloads"},
+        {Route::installPackage,
+         "The verified Debian package goes to the system's installer, which asks for an administrator's password.",
+         "Download & Install"},
+        {Route::savePackage,
+         "The verified Debian package will be saved to Downloads and shown in the file manager; install it with sudo "
+         "apt install ./pelorin_1.8.0-8_amd64.deb",
+         "Download to Downloads"},
+        {Route::elsewhere,
+         "This copy was installed as a Debian package, and this release comes without one. Get it from "
+         "https://pelorin.example.",
+         "OK"},
+    };
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&sheet);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    for (const auto& [route, offer, action] : cases) {
+        SCOPED_TRACE(action.toStdString() + " " + offer.left(30).toStdString());
+        updater.phase = Phase::available(info, route);
+        EXPECT_EQ(sheet.subtitle(), "You have " + currentVersion() + ". " + offer);
+        EXPECT_TRUE(shownTexts(&sheet).contains(sheet.subtitle()));
+        EXPECT_EQ(dialog->text(QAccessible::Description), "Pelorin 1.8 is available. " + sheet.subtitle());
+        ASSERT_NE(button(&sheet, action), nullptr);
+        EXPECT_EQ(shownTexts(&sheet).contains("Download & Install"), action == "Download & Install");
+    }
+    button(&sheet, "OK")->click();
+    EXPECT_EQ(updater.phase.value().kind, Kind::available) << "Nothing is downloaded";
+
+    // Escape closes the window as OK does, once nothing is left to decide.
+    for (const Phase& phase :
+         {Phase{Kind::upToDate}, Phase::failed("No."), Phase::failed("No.", Phase::Step::update)}) {
+        updater.phase = phase;
+        updater.isPresented = true;
+        settle();
+        EXPECT_EQ(dialog->text(QAccessible::Description), sheet.title() + ". " + sheet.subtitle());
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(updater.isPresented) << sheet.title();
+    }
+    EXPECT_EQ(sheet.title(), "The update couldn't be installed");
+}
+
 TEST_F(UpdateCheck, TheWindowStaysOpenOnWhatTheUserAskedFor)
 {
     installation.build = 8;
@@ -119,6 +171,15 @@ TEST_F(UpdateCheck, TheWindowStaysOpenOnWhatTheUserAskedFor)
     EXPECT_THAT(outcome(Kind::failed),
                 ElementsAre("Update check failed", "Couldn't check for updates. Check your connection and try again."));
     shell("uplink up");
+    writeAtomically(server + "/update.json", "<html>Welcome</html>");
+    EXPECT_THAT(
+        outcome(Kind::failed),
+        ElementsAre("Update check failed", "Couldn't check for updates: the update server's answer couldn't be read."));
+    QFile::remove(server + "/update.json");
+    EXPECT_THAT(outcome(Kind::failed),
+                ElementsAre("Update check failed",
+                            "Couldn't check for updates: the update server's answer couldn't be read (HTTP status "
+                            "404)."));
 }
 
 } // namespace

@@ -2,12 +2,24 @@
 
 #include "core/Endpoint.h"
 #include "kit/Kit.h"
+#include "updater/ReleaseNotes.h"
+
+#include <QAccessibleEvent>
 
 namespace pelorin {
 
 namespace {
 
 using Kind = UpdateChecker::Phase::Kind;
+using Route = UpdateChecker::Route;
+
+// Where a package's name is shown, it is the one a command can take.
+QString packageName(const UpdateInfo& info)
+{
+    const QString name = info.debianPackage ? info.debianPackage->downloadURL.fileName() : QString();
+    static const QRegularExpression plain(R"(\A\w[\w.+-]{0,99}\.deb\z)");
+    return plain.match(name).hasMatch() ? name : "pelorin.deb";
+}
 
 View NoteLabel(const QString& note)
 {
@@ -16,10 +28,11 @@ View NoteLabel(const QString& note)
 
 View ReleaseNotes(const QStringList& notes)
 {
-    if (notes.isEmpty())
+    const QStringList shown = shownNotes(notes);
+    if (shown.isEmpty())
         return {};
     Column list;
-    for (const QString& note : notes)
+    for (const QString& note : shown)
         list.add(NoteLabel(note));
     return Column{Text{"What's new", Font::headline}, ScrollView{list.spacing(6)}.fitContent(320)}
         .spacing(6)
@@ -35,19 +48,29 @@ View Progress(Value<QString> label, View bar)
 
 } // namespace
 
-UpdateSheet::UpdateSheet(UpdateChecker& updater) : updater(updater)
+UpdateSheet::UpdateSheet(UpdateChecker& updater) : Window(Qt::Dialog), updater(updater)
 {
     const auto is = [&updater](Kind kind) { return [&updater, kind] { return updater.phase.value().kind == kind; }; };
     const auto fraction = [&updater] { return updater.phase.value().fraction; };
     const auto okButton = [&updater] {
         return Button{"OK", [&updater] { updater.isPresented = false; }, prominent}
-            .shortcut(defaultAction)
+            .shortcut(defaultAction + cancelAction)
             .enabled([&updater] { return updater.phase.value().kind != Kind::checking; })
             .minWidth(76)
             .aligned(Align::trailing);
     };
 
     setWindowTitle("Software Update");
+    // A dialog to assistive technology, which says its message when it opens and when the message changes.
+    setAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleName(windowTitle());
+    const auto tellMessage = [this] {
+        setAccessibleDescription(title() + ". " + subtitle());
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    };
+    tellMessage();
+    m_messageWatch = updater.phase.addNotifier(tellMessage);
     setContent(Column{
         Row{
             AppIcon(56),
@@ -62,7 +85,11 @@ UpdateSheet::UpdateSheet(UpdateChecker& updater) : updater(updater)
         Progress([fraction] { return QString("Downloading… %1%").arg(int(fraction() * 100)); }, ProgressBar(fraction))
             .visible(is(Kind::downloading)),
         Progress("Installing…", IndeterminateBar()).visible(is(Kind::installing)),
-        When{is(Kind::available), [this] { return offerButtons(); }, okButton},
+        // The buttons follow the route as well, which a later check may change.
+        Switch{[&updater] {
+                   return updater.phase.value().kind == Kind::available ? int(updater.phase.value().route) : -1;
+               },
+               [this, okButton](int route) { return route < 0 ? View(okButton()) : offerButtons(); }},
     }
                    .spacing(16)
                    .align(Align::fill)
@@ -72,29 +99,84 @@ UpdateSheet::UpdateSheet(UpdateChecker& updater) : updater(updater)
 
 QString UpdateSheet::title() const
 {
-    switch (updater.phase.value().kind) {
-    case Kind::available: return "Pelorin " + updater.phase.value().info.version + " is available";
+    const UpdateChecker::Phase& phase = updater.phase.value();
+    switch (phase.kind) {
+    case Kind::available: return "Pelorin " + phase.info.version + " is available";
     case Kind::downloading: return "Downloading update";
-    case Kind::failed: return "Update check failed";
+    case Kind::failed:
+        return phase.step == UpdateChecker::Phase::Step::check ? "Update check failed"
+                                                               : "The update couldn't be installed";
     case Kind::idle:
     case Kind::checking: return "Checking for updates…";
     case Kind::upToDate: return "You're up to date";
     case Kind::installing: return "Installing update";
+    case Kind::saved: return "Update saved to Downloads";
+    case Kind::installed: return "Pelorin " + phase.info.version + " is installed";
     }
     Q_UNREACHABLE();
 }
 
 QString UpdateSheet::subtitle() const
 {
-    switch (updater.phase.value().kind) {
-    case Kind::available:
-        return "You have " + currentVersion() + ". Pelorin installs the update and reopens by itself.";
+    const UpdateChecker::Phase& phase = updater.phase.value();
+    switch (phase.kind) {
+    case Kind::available: return "You have " + currentVersion() + ". " + offerText();
     case Kind::downloading:
-    case Kind::installing: return "Pelorin will reopen when the update is installed.";
-    case Kind::failed: return updater.phase.value().message;
+    case Kind::installing: return progressText();
+    case Kind::failed: return phase.message;
     case Kind::upToDate: return "Pelorin " + currentVersion() + " is the latest version.";
     case Kind::idle:
     case Kind::checking: return "Contacting " + host(Endpoint::updates) + "…";
+    case Kind::saved:
+        return "The file manager shows it. To install it, open a terminal in Downloads and type: sudo apt install ./" +
+               phase.message;
+    case Kind::installed: return "It takes effect when Pelorin is next opened.";
+    }
+    Q_UNREACHABLE();
+}
+
+QString UpdateSheet::actionTitle() const
+{
+    switch (updater.phase.value().route) {
+    case Route::replace:
+    case Route::installPackage: return "Download & Install";
+    case Route::saveImage:
+    case Route::savePackage: return "Download to Downloads";
+    case Route::elsewhere: return {};
+    }
+    Q_UNREACHABLE();
+}
+
+// Said before the button is pressed, so that nobody waits for what will not happen.
+QString UpdateSheet::offerText() const
+{
+    switch (updater.phase.value().route) {
+    case Route::replace: return "Pelorin installs the update and reopens by itself.";
+    case Route::saveImage:
+        return "This copy can't replace itself: the verified update will be saved to Downloads and shown in the file "
+               "manager.";
+    case Route::installPackage:
+        return "The verified Debian package goes to the system's installer, which asks for an administrator's "
+               "password.";
+    case Route::savePackage:
+        return "The verified Debian package will be saved to Downloads and shown in the file manager; install it with "
+               "sudo apt install ./" +
+               packageName(updater.phase.value().info);
+    case Route::elsewhere:
+        return "This copy was installed as a Debian package, and this release comes without one. Get it from https://" +
+               host(Endpoint::website) + ".";
+    }
+    Q_UNREACHABLE();
+}
+
+QString UpdateSheet::progressText() const
+{
+    switch (updater.phase.value().route) {
+    case Route::replace: return "Pelorin will reopen when the update is installed.";
+    case Route::saveImage:
+    case Route::savePackage: return "The verified update will be saved to Downloads.";
+    case Route::installPackage:
+    case Route::elsewhere: return "The system's installer may ask for an administrator's password.";
     }
     Q_UNREACHABLE();
 }
@@ -107,12 +189,19 @@ void UpdateSheet::closeEvent(QCloseEvent*)
 
 View UpdateSheet::offerButtons()
 {
+    const QString action = actionTitle();
+    if (action.isEmpty())
+        return Row{
+            Button{"Skip This Version", [this] { updater.skip(updater.phase.value().info); }},
+            Spacer{},
+            Button{"OK", [this] { updater.isPresented = false; }, prominent}.shortcut(defaultAction + cancelAction),
+        };
     return Row{
         Button{"Skip This Version", [this] { updater.skip(updater.phase.value().info); }},
         Spacer{},
         Button{"Later", [this] { updater.isPresented = false; }}.shortcut(cancelAction),
-        Button{"Download & Install", [this] { updater.downloadAndInstall(updater.phase.value().info); }, prominent}
-            .shortcut(defaultAction),
+        Button{action, [this] { updater.downloadAndInstall(updater.phase.value().info); }, prominent}.shortcut(
+            defaultAction),
     };
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The system's package manager, dpkg, as far as an update needs it.
+namespace pelorin::DebianPackage {
+
+struct Control {
+    QString package;
+    QString version;
+
+    bool operator==(const Control&) const = default;
+};
+
+// The package name and version in the control file of a .deb, read without unpacking anything else. Absent for a file
+// that is no Debian package.
+std::optional<Control> readControl(const QString& path);
+
+// The installed version of the package when dpkg's database lists the file as one of its files. The database is where
+// dpkg itself looks: $DPKG_ADMINDIR, else /var/lib/dpkg.
+std::optional<QString> installedVersionOwning(const QString& package, const QString& file);
+
+// Orders two versions as dpkg does, epoch, upstream version and revision: negative, zero or positive.
+int compareVersions(const QString& left, const QString& right);
+
+} // namespace pelorin::DebianPackage
