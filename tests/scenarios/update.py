@@ -1,10 +1,13 @@
 """Pelorin replaces itself with a newer build from the update server."""
 
 import contextlib
+import hashlib
 import json
 import os
 import pathlib
+import shutil
 import signal
+import subprocess
 import types
 import unittest
 
@@ -16,6 +19,8 @@ BUNDLE = pathlib.Path.home() / "My Programs" / "Pelorin.app"
 PROGRAM = BUNDLE / "bin" / "Pelorin"
 CACHE = pathlib.Path(os.environ["XDG_CACHE_HOME"]) / "org.pelorin.Pelorin"
 DOWNLOADS = pathlib.Path.home() / "Downloads"
+TRUSTING = BUILD / "tests/trusting/Pelorin"
+PACKAGES = pathlib.Path.home() / "packages"
 
 GROUP = {"id": "6F9619FF-8B86-4011-B42D-00C04FC964F1", "name": "Office", "color": "blue", "notify": False,
          "webhookURL": "", "paused": False}
@@ -24,11 +29,71 @@ MONITOR = {"id": "6F9619FF-8B86-4011-B42D-00C04FC964F2", "groupID": GROUP["id"],
            "expectedStatus": "200-399", "keyword": "", "expectedAddress": "", "paused": False}
 
 
-def publish(build):
+def publish(build, package=None, key=BUILD / "tests/trusting/key.pem"):
     """Packages the link of Pelorin that trusts the tests' key, and returns the image."""
-    return run(os.environ["PELORIN_SOURCE"] + "/packaging/image.py", BUILD / "tests/trusting/key.pem", "make",
-               BUILD / "tests/trusting/Pelorin", "--output", SERVER, "--version", f"1.{build}", "--build", str(build),
-               "--compression", "0", "--note", "Faster pings").splitlines()[0]
+    return run(os.environ["PELORIN_SOURCE"] + "/packaging/image.py", key, "make", TRUSTING, "--output", SERVER,
+               "--version", f"1.{build}", "--build", str(build), "--compression", "0", "--note", "Faster pings",
+               *(["--package", package] if package else [])).splitlines()[0]
+
+
+def debian_package(version):
+    """A package named pelorin of that version, under the name that the release of build 42 has."""
+    folder = PACKAGES / version
+    (folder / "DEBIAN").mkdir(parents=True, exist_ok=True)
+    (folder / "DEBIAN/control").write_text(f"Package: pelorin\nVersion: {version}\nArchitecture: all\n"
+                                            "Maintainer: Pelorin <packages@pelorin.example>\nDescription: Pelorin\n")
+    package = PACKAGES / "pelorin_1.0.0-42_all.deb"
+    run("dpkg-deb", "--root-owner-group", "-b", folder, package)
+    return package
+
+
+def installed_by_dpkg(version):
+    """A dpkg database in which the package pelorin of that version holds the program that trusts the tests' key."""
+    database = pathlib.Path.home() / "dpkg"
+    (database / "info").mkdir(parents=True, exist_ok=True)
+    (database / "info/pelorin.list").write_text(f"/.\n{TRUSTING.parent}\n{TRUSTING}\n")
+    (database / "status").write_text(f"Package: pelorin\nStatus: install ok installed\nVersion: {version}\n")
+    return {"DPKG_ADMINDIR": str(database)}
+
+
+def leftovers():
+    return [*CACHE.glob("**/*.deb"), *CACHE.glob("**/*.tar.gz"), *DOWNLOADS.glob("*")]
+
+
+class Environment(contextlib.AbstractContextManager):
+    """Variables that the programs started meanwhile inherit."""
+
+    def __init__(self, **values):
+        self.values = values
+        self.earlier = {}
+
+    def __enter__(self):
+        self.earlier = {name: os.environ.get(name) for name in self.values}
+        os.environ.update(self.values)
+        return self
+
+    def __exit__(self, *_):
+        for name, value in self.earlier.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
+class PackageKit(contextlib.AbstractContextManager):
+    """The stand-in for PackageKit on the sandbox's system bus, and what it was asked to install."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["packagekit", "installs"], stdout=subprocess.PIPE, text=True)
+        assert self.process.stdout.readline() == "ready\n"
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait()
+
+    def calls(self):
+        self.process.terminate()
+        return [line.split() for line in self.process.stdout.read().splitlines() if line.startswith("InstallFiles")]
 
 
 def relaunched_process():
@@ -112,12 +177,74 @@ class Update(Scenario):
         pelorin.click("OK")
         pelorin.wait_until_gone("Update check failed")
 
+    def test_a_build_folder_copy_promises_no_reopening_and_saves_the_image_to_downloads(self):
+        (SERVER / "go").touch()
+        opener = pathlib.Path.home() / "bin"
+        opener.mkdir(exist_ok=True)
+        (opener / "xdg-open").write_text('#!/bin/sh\necho "$@" >>"$HOME/opened"\n')
+        (opener / "xdg-open").chmod(0o755)
+        self.addCleanup(shutil.rmtree, DOWNLOADS, ignore_errors=True)
+        with Environment(PATH=f"{opener}:{os.environ['PATH']}"):
+            pelorin = self.launch(program=TRUSTING)
+        sheet = pelorin.find("Software Update", "dialog")
+        offer = ("You have 1.0.0. This copy can't replace itself: the verified update will be saved to Downloads and "
+                 "shown in the file manager.")
+        pelorin.find(offer)
+        self.assertEqual(sheet.description, f"Pelorin 1.42 is available. {offer}")
+        self.assertFalse([text for text in pelorin.texts() if "reopen" in text])
+        pelorin.click("Download to Downloads")
+        wait_for(lambda: (DOWNLOADS / "Pelorin-1.42-42.tar.gz").exists(), "the image in Downloads")
+        pelorin.wait_until_gone(offer)
+        image = SERVER / "Pelorin-1.42-42.tar.gz"
+        self.assertEqual((DOWNLOADS / image.name).read_bytes(), image.read_bytes())
+        wait_for(lambda: (pathlib.Path.home() / "opened").exists(), "the file manager")
+        self.assertEqual((pathlib.Path.home() / "opened").read_text(), f"file://{DOWNLOADS}\n")
+        self.assertIsNone(pelorin.process.poll())
+        self.assertEqual(list(CACHE.glob("**/*.tar.gz")), [])
+
+    def test_a_packaged_copy_hands_only_the_signed_newer_package_to_packagekit(self):
+        (SERVER / "go").touch()
+        for name in "update.json", "Pelorin-1.42-42.tar.gz":
+            self.addCleanup((SERVER / name).write_bytes, (SERVER / name).read_bytes())
+        stranger = PACKAGES / "stranger.pem"
+        PACKAGES.mkdir(exist_ok=True)
+        run("openssl", "genpkey", "-algorithm", "ed25519", "-out", stranger)
+        write_settings(autoCheckUpdates=False)
+        refused = {"a stranger's signature": (debian_package("1.0.0-42"), stranger),
+                   "an older version": (debian_package("0.9.0-42"), BUILD / "tests/trusting/key.pem")}
+        for case, (package, key) in refused.items():
+            with self.subTest(case), PackageKit() as packagekit, Environment(**installed_by_dpkg("1.0.0-41")):
+                publish(42, package, key)
+                pelorin = self.launch(program=TRUSTING)
+                check_for_updates(pelorin)
+                pelorin.find("Pelorin 1.42 is available")
+                pelorin.click("Download & Install")
+                pelorin.find("The download couldn't be verified and was deleted.")
+                pelorin.find("The update couldn't be installed")
+                self.assertEqual(packagekit.calls(), [])
+                self.assertEqual(leftovers(), [])
+                pelorin.quit()
+
+        with PackageKit() as packagekit, Environment(**installed_by_dpkg("1.0.0-41")):
+            publish(42, debian_package("1.0.0-42"))
+            pelorin = self.launch(program=TRUSTING)
+            check_for_updates(pelorin)
+            pelorin.find("You have 1.0.0. The verified Debian package goes to the system's installer, which asks for "
+                         "an administrator's password.")
+            pelorin.click("Download & Install")
+            pelorin.find("Pelorin 1.42 is installed")
+            digest = hashlib.sha256((SERVER / "pelorin_1.0.0-42_all.deb").read_bytes()).hexdigest()
+            [[_, flags, hints, handed, path]] = packagekit.calls()
+            self.assertEqual((flags, hints, handed), ("0", "interactive=true", digest))
+            self.assertTrue(path.startswith(f"{CACHE}/update/"), path)
+            self.assertEqual(leftovers(), [])
+
     def test_the_shipped_program_does_not_trust_the_tests_key(self):
         (SERVER / "go").touch()
         write_settings(autoCheckUpdates=False)
         pelorin = self.launch()
         check_for_updates(pelorin)
-        pelorin.click("Download & Install")
+        pelorin.click("Download to Downloads")
         pelorin.find("The download couldn't be verified and was deleted.")
         pelorin.click("OK")
         pelorin.wait_until_gone("Update check failed")
