@@ -1,9 +1,8 @@
 #include "platform/DebianPackage.h"
 
-#include "platform/Files.h"
-
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -53,21 +52,19 @@ QHash<QString, QString> fields(QStringView stanza)
     return values;
 }
 
-QString adminFolder()
+// dpkg's own tool, which reads its database wherever $DPKG_ADMINDIR puts it. Blocks.
+std::optional<QString> query(const QStringList& arguments)
 {
-    const QString chosen = qEnvironmentVariable("DPKG_ADMINDIR");
-    return chosen.isEmpty() ? "/var/lib/dpkg" : chosen;
-}
-
-bool listsFile(const QString& listPath, const QString& file)
-{
-    const QString wanted = QFileInfo(file).canonicalFilePath();
-    const QString name = QFileInfo(file).fileName();
-    for (QStringView line : QString::fromUtf8(readFile(listPath).value_or("")).split('\n')) {
-        if (line.endsWith(QString('/' + name)) && QFileInfo(line.toString()).canonicalFilePath() == wanted)
-            return true;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start("dpkg-query", arguments);
+    if (!process.waitForFinished(10'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
     }
-    return false;
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 int order(QChar character)
@@ -169,18 +166,17 @@ std::optional<Control> readControl(const QString& path)
 
 std::optional<QString> installedVersionOwning(const QString& package, const QString& file)
 {
-    const QString folder = adminFolder();
-    // A package of several architectures at once keeps one list for each.
-    const QStringList lists = QDir(folder + "/info").entryList({package + ".list", package + ":*.list"}, QDir::Files);
-    if (!std::ranges::any_of(lists, [&](const QString& list) { return listsFile(folder + "/info/" + list, file); }))
+    const QString wanted = QFileInfo(file).canonicalFilePath();
+    const auto files = wanted.isEmpty() ? std::nullopt : query({"--listfiles", package});
+    const auto isWanted = [&](QStringView line) {
+        return line.endsWith(QString('/' + QFileInfo(file).fileName())) &&
+               QFileInfo(line.toString()).canonicalFilePath() == wanted;
+    };
+    if (!files || !std::ranges::any_of(QStringView(*files).split('\n'), isWanted))
         return std::nullopt;
-    const QString status = QString::fromUtf8(readFile(folder + "/status").value_or(""));
-    for (QStringView stanza : QStringView(status).split(QStringLiteral("\n\n"))) {
-        const auto values = fields(stanza);
-        if (values.value("Package") == package && values.value("Status").endsWith(" installed"))
-            return values.value("Version");
-    }
-    return std::nullopt;
+    const auto state = query({"--show", "--showformat=${db:Status-Status}\\n${Version}\\n", package});
+    const QStringList lines = state.value_or("").split('\n');
+    return lines.size() >= 2 && lines[0] == "installed" && !lines[1].isEmpty() ? std::optional(lines[1]) : std::nullopt;
 }
 
 int compareVersions(const QString& left, const QString& right)

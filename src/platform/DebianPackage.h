@@ -18,8 +18,8 @@ struct Control {
 // that is no Debian package.
 std::optional<Control> readControl(const QString& path);
 
-// The installed version of the package when dpkg's database lists the file as one of its files. The database is where
-// dpkg itself looks: $DPKG_ADMINDIR, else /var/lib/dpkg.
+// The installed version of the package when dpkg lists the file as one of its files, as dpkg-query tells, which reads
+// its database where $DPKG_ADMINDIR says. Blocks for a few milliseconds.
 std::optional<QString> installedVersionOwning(const QString& package, const QString& file);
 
 // Orders two versions as dpkg does, epoch, upstream version and revision: negative, zero or positive.

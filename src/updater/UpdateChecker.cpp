@@ -111,9 +111,6 @@ UpdateChecker::Installation thisInstallation()
     UpdateChecker::Installation installation{currentBuild(), Bundle::path(), updateKey()};
     if (installation.bundle && !canReplace(*installation.bundle))
         installation.bundle.reset();
-    if (!installation.bundle)
-        installation.packageVersion =
-            DebianPackage::installedVersionOwning("pelorin", Bundle::programPath(Bundle::Program::main));
     return installation;
 }
 
@@ -132,6 +129,14 @@ UpdateChecker::UpdateChecker(Installation installation, Clock& clock)
 UpdateChecker& UpdateChecker::shared()
 {
     static UpdateChecker checker(thisInstallation(), Clock::system());
+    static const bool isLookingForPackage = [] {
+        if (!Bundle::path())
+            checker.findPackageVersion = [] {
+                return DebianPackage::installedVersionOwning("pelorin", Bundle::programPath(Bundle::Program::main));
+            };
+        return true;
+    }();
+    Q_UNUSED(isLookingForPackage);
     return checker;
 }
 
@@ -152,6 +157,11 @@ Task<> UpdateChecker::check(Trigger trigger)
     const RunToken token = m_checks.token();
     phase = Phase{Phase::Kind::checking};
     lastCheck.setValue(secondsSince1970());
+    if (const auto find = std::exchange(findPackageVersion, {})) {
+        m_installation.packageVersion = co_await WorkerPool::shared().run(find);
+        if (token.isStale())
+            co_return;
+    }
     const Manifest manifest = co_await fetchManifest(token);
     if (token.isStale())
         co_return;

@@ -78,6 +78,9 @@ public:
     static inline const Setting<double> lastCheck{"lastUpdateCheck"};
     static inline const Setting<double> skippedBuild{"skippedUpdateBuild"};
 
+    // Tells whether the system's package manager installed this copy, which blocks: the first check runs it on a
+    // worker.
+    std::function<std::optional<QString>()> findPackageVersion;
     // Shows the user a genuine image or package that could not be installed. Set from above.
     std::function<void(const QString& path)> openImage = [](const QString&) {};
 
