@@ -276,3 +276,18 @@ TEST_F(MonitorPage, WarnsOfMissedAlertsOnlyForNotifyingGroupsWithMonitors)
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xfce4-notifyd-config"); }));
     qunsetenv("XDG_CURRENT_DESKTOP");
 }
+
+TEST_F(MonitorPage, ARowShowsTheWholeOfALongFailureOnHover)
+{
+    const QString failure =
+        R"(Couldn't open ICMP socket. Allow ping sockets with: sudo sysctl -w net.ipv4.ping_group_range="0 2147483647")";
+    MonitorState state{.status = MonitorStatus::down, .since = clock.now()};
+    state.history.append({.date = clock.now(), .message = failure});
+    add("Gateway", lab, state);
+    ASSERT_THAT(texts(), Contains("Gateway"));
+    const QList<QWidget*> widgets = page.findChildren<QWidget*>();
+    EXPECT_TRUE(std::ranges::any_of(widgets, [&](const QWidget* widget) {
+        return widget->isVisible() && widget->toolTip().contains("ping_group_range") &&
+               widget->accessibleDescription() == failure;
+    }));
+}

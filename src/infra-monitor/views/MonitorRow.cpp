@@ -68,8 +68,11 @@ View MonitorRow::content()
         figures(line(&MonitorReading::responseTimeText, Font::body, Tint::primary),
                 line(&MonitorReading::uptimeText, Font::caption, Tint::secondary))
             .width(70),
+        // A failure's text, such as how to allow ping sockets, may be longer than the column.
         figures(line(&MonitorReading::statusText, Font::body, [this] { return m_reading->statusTextColor(); }),
-                line(&MonitorReading::detailText, Font::caption, Tint::secondary))
+                line(&MonitorReading::detailText, Font::caption, Tint::secondary).help([this] {
+                    return m_reading->detailText();
+                }))
             .width(150),
         actionsButton(),
     }
