@@ -15,7 +15,7 @@ double demoLoad(qint64 step)
 
 void SystemMonitor::applyDemoData()
 {
-    coreCount = 10;
+    coreCount = 12;
     if (cpuHistory.value().isEmpty()) {
         for (int step = 0; step < historyLength; ++step)
             record(demoLoad(step), cpuHistory);

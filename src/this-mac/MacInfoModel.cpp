@@ -17,9 +17,6 @@ using Fact = std::optional<QString>;
 using Meter = MacInfoModel::Meter;
 using PowerSupplies::InternalBattery;
 
-// As a laptop maker prints it on the label underneath.
-const QString demoSerialNumber = "PF4XK2QM";
-
 QString memoryText(double bytes)
 {
     return byteCountText(qint64(bytes), ByteCountStyle::memory);
@@ -111,6 +108,33 @@ QList<InfoRow> batteryRows(const std::optional<InternalBattery>& battery)
 
 // Made on a worker.
 struct MacInfoModel::Readings {
+    // The laptop of -demo, which the sample readings of the other pages and panels describe as well.
+    static Readings sample()
+    {
+        constexpr double gibibyte = 1 << 30;
+        Readings sample;
+        sample.systemName = "Debian GNU/Linux";
+        sample.model = "Lenovo ThinkPad X1 Carbon Gen 10";
+        sample.identifier = "21CBCTO1WW";
+        sample.chip = "12th Gen Intel Core i7-1255U";
+        // As the maker prints it on the label underneath.
+        sample.serialNumber = "PF4XK2QM";
+        sample.version = "Debian GNU/Linux 12 (bookworm)";
+        sample.build = "Linux 6.1.0-18-amd64";
+        sample.uptime = "3d 4h 12m";
+        sample.computerName = "laptop";
+        sample.cores = "12 (2 performance + 8 efficiency)";
+        sample.graphics = "Intel Iris Xe Graphics";
+        sample.thermal = thermalText(ThermalState::nominal);
+        sample.memory = MemoryStatistics{.total = 16 * gibibyte, .available = 6.11 * gibibyte};
+        sample.volume = MachineFacts::Volume{512'110'190'592, 201'400'000'000};
+        sample.battery = InternalBattery{84, 100, false, false, "92% of its design capacity"};
+        sample.screens = {{"eDP-1", {1536, 960}, 1.25, 60}};
+        return sample;
+    }
+
+    Readings() = default;
+
     explicit Readings(const QString& root)
     {
         const MachineFacts facts(root);
@@ -138,13 +162,17 @@ struct MacInfoModel::Readings {
     std::optional<MemoryStatistics> memory;
     std::optional<MachineFacts::Volume> volume;
     std::optional<InternalBattery> battery;
+    // Set for the sample alone; the screens are otherwise asked on the main thread.
+    std::optional<QList<ScreenFacts>> screens;
 };
 
 Task<> MacInfoModel::refresh()
 {
     const RunToken token = m_run.start();
     isLoading = true;
-    const Readings readings = co_await WorkerPool::shared().run([root = m_sources.root] { return Readings(root); });
+    Readings readings = Readings::sample();
+    if (!m_sources.isDemo)
+        readings = co_await WorkerPool::shared().run([root = m_sources.root] { return Readings(root); });
     if (token.isStale())
         co_return;
     publish(readings);
@@ -177,13 +205,13 @@ void MacInfoModel::publish(const Readings& read)
         {"Model", read.model},
         {"Identifier", read.identifier},
         {"Processor", read.chip},
-        {"Serial number", m_sources.isDemo ? demoSerialNumber : read.serialNumber},
+        {"Serial number", read.serialNumber},
     });
     const QList<InfoRow> systemRows = infoRows({
         {"Version", read.version},
         {"Kernel", read.build},
         {"Uptime", read.uptime},
-        {"Computer name", m_sources.isDemo ? "laptop" : read.computerName},
+        {"Computer name", read.computerName},
     });
     const QList<InfoRow> performanceRows = infoRows({
         {"CPU cores", read.cores},
@@ -199,7 +227,7 @@ void MacInfoModel::publish(const Readings& read)
         {Kind::system, read.systemName, systemRows},
         {Kind::performance, "Performance", performanceRows},
         {Kind::storage, "Storage", storageRows},
-        {Kind::displays, "Displays", screenRows(m_sources.screens())},
+        {Kind::displays, "Displays", screenRows(read.screens.value_or(m_sources.screens()))},
         {Kind::battery, "Battery", batteryRows(read.battery)},
     };
     all.removeIf([](const MacInfoSection& section) { return section.rows.isEmpty(); });

@@ -40,7 +40,7 @@ TEST_F(Panels, CPUFollowsTheSampler)
     sys.cpuUser = 0.125;
     sys.cpuTotal = 0.25;
     sys.topCPU = {{906, "Builder", 200}, {901, "Firefox", 3}};
-    EXPECT_THAT(text(stage), HasSubstr("CPU|25%|10 cores|System|13%|User|13%|Idle|75%|HISTORY|CPU history|Load average|"
+    EXPECT_THAT(text(stage), HasSubstr("CPU|25%|12 cores|System|13%|User|13%|Idle|75%|HISTORY|CPU history|Load average|"
                                        "1.42  1.31  1.18|PROCESSES|Builder|200.0%|Firefox|3.0%|System Monitor"));
 }
 

@@ -144,13 +144,19 @@ TEST(AboutThisMac, AMissingValueIsNeitherFocusedNorCopied)
     EXPECT_TRUE(value->toolTip().isEmpty());
 }
 
-TEST(MacInfo, KeepsNameAndSerialNumberOutOfADemo)
+// The sample laptop agrees with the sample readings of the panels: 12 processors, 16 GB with 9.89 GB in use.
+TEST(MacInfo, ADemoShowsTheSampleLaptopAndNothingOfThisMachine)
 {
     const FakeRoot root(laptop + FakeRoot::Table{{"sys/class/dmi/id/", "product_serial=PF3ABCDE"}});
     MacInfoModel model({noScreens, root.path(), true});
     wait(model.refresh());
+    EXPECT_EQ(model.title.value(), "Lenovo ThinkPad X1 Carbon Gen 10");
     EXPECT_THAT(describe(model),
-                IsSupersetOf({"This Computer > Serial number: PF4XK2QM", "Debian GNU/Linux > Computer name: laptop"}));
+                IsSupersetOf({"This Computer > Serial number: PF4XK2QM", "Debian GNU/Linux > Computer name: laptop",
+                              "Performance > CPU cores: 12 (2 performance + 8 efficiency)",
+                              "Performance > Memory: 9.89 GB of 16 GB",
+                              "Displays > eDP-1: 1920 × 1200 px · scale 125% · 60 Hz", "Battery > Charge: 84%"}));
+    EXPECT_THAT(describe(model).join('\n').toStdString(), Not(HasSubstr("heron")));
 }
 
 TEST(AboutThisMac, ShowsThisMachine)
