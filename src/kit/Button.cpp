@@ -107,6 +107,16 @@ Button::Button(Value<QString> title, Value<QString> symbol, Action action, const
         content.add(Symbol{symbol, font.size + 1, ink(look, *button)});
     if (!isBlank(title))
         content.add(Text{title, font, ink(look, *button)}.lineLimit(1));
+    if (!title.isConstant()) {
+        // The button is named by its title, and a screen reader reads out a new name of the focused control, such as
+        // "Press shortcut…" or "Stop".
+        follow<QString>(button, title, [button, isFirst = true](const QString&) mutable {
+            if (std::exchange(isFirst, false))
+                return;
+            QAccessibleEvent renamed(button, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        });
+    }
     if (!look.trailingSymbol.value_or("").isEmpty())
         content.add(Symbol{*look.trailingSymbol, font.size - 2, Tint::secondary});
 

@@ -68,6 +68,10 @@ void popUpMenu(QWidget* owner, const MenuItems& items, QPoint globalPosition)
     fill(*menu, items);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(globalPosition);
+    // A menu of choices opens at the current one, which is then read out and where the arrow keys start.
+    const QList<QAction*> actions = menu->actions();
+    if (const auto current = std::ranges::find_if(actions, &QAction::isChecked); current != actions.end())
+        menu->setActiveAction(*current);
 }
 
 void popUpMenuBelow(QWidget* owner, const MenuItems& items)

@@ -106,6 +106,15 @@ TextField& TextField::focused()
     return *this;
 }
 
+TextField& TextField::findsOnPage()
+{
+    addShortcut(widget(), command(Qt::Key_F), [field = &editor()] {
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+    return *this;
+}
+
 QLineEdit& TextField::editor() const
 {
     return as<Field>();
@@ -116,11 +125,7 @@ View SearchField(Value<QString> prompt, Binding<QString> text, Action submit)
     TextField search{std::move(prompt), text};
     auto* field = static_cast<Field*>(search.widget());
     field->escape = [text] { text.set({}); };
-    addShortcut(field, command(Qt::Key_F), [field] {
-        field->setFocus();
-        field->selectAll();
-    });
-    return search.symbol("magnifyingglass").onSubmit(std::move(submit)).width(270);
+    return search.findsOnPage().symbol("magnifyingglass").onSubmit(std::move(submit)).width(270);
 }
 
 } // namespace pelorin

@@ -17,6 +17,8 @@ struct TextField : View {
     TextField& onSubmit(Action);
     // Takes the keyboard focus when it is first shown.
     TextField& focused();
+    // Ctrl+F goes to it: the field that searches or filters its page.
+    TextField& findsOnPage();
     QLineEdit& editor() const;
 };
 

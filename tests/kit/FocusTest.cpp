@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMenu>
 
 using namespace pelorin;
 
@@ -44,4 +45,23 @@ TEST(Focus, ACopyableValueIsReadWithItsLabel)
     };
     EXPECT_EQ(named("VPN / Proxy: Yes"), std::pair(QString("VPN / Proxy: Yes"), QString("Copies Yes")));
     EXPECT_EQ(named("Class: C").first, "Class: C");
+}
+
+TEST(Focus, AMenuOfChoicesOpensAtTheCurrentOneAndCtrlFFindsTheFilter)
+{
+    QProperty<QString> record{"MX"};
+    QProperty<QString> filter;
+    const QList<std::pair<QString, Value<QString>>> types{{"A", "A"}, {"MX", "MX"}, {"TXT", "TXT"}};
+    Stage stage(Column{Picker(choices(Binding<QString>(record), types)), TextField{"Filter", filter}.findsOnPage()});
+    stage.click("MX");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), "MX");
+    stage.press(Qt::Key_Down);
+    stage.press(Qt::Key_Return);
+    EXPECT_EQ(record.value(), "TXT");
+
+    stage.press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field(&stage, "Filter"));
 }

@@ -250,8 +250,8 @@ class Events:
     def _note(self, event):
         from gi.repository import GLib
         try:
-            if event.source.get_process_id() == self.program.process.pid and (event.type.startswith("focus") or
-                                                                              event.detail1):
+            lost = event.type.startswith("object:state-changed") and not event.detail1
+            if event.source.get_process_id() == self.program.process.pid and not lost:
                 self.seen.append((event.type, event.source.getRoleName(), event.source.name))
         except GLib.Error:
             pass

@@ -53,6 +53,19 @@ class Keyboard(Scenario):
         wait_for_focus("IP Checker")
         app.wait_for_focus_on(role="text")
 
+    def test_ctrl_f_and_the_shortcut_recorder(self):
+        app = self.launch("-startTool", "network")
+        app.find("Filter by app, address, port or state", "text")
+        key("ctrl+f")
+        app.wait_for_focus_on("Filter by app, address, port or state", "text")
+
+        key("ctrl+comma")
+        events = app.listen("object:property-change:accessible-name")
+        self.addCleanup(events.close)
+        self.press_focused(app, "Super+Alt+L")
+        events.wait_for("object:property-change:accessible-name", "push button", "Press shortcut…")
+        key("Escape")
+
     def test_the_focus_comes_back_from_a_file_dialog_however_it_closes(self):
         file = pathlib.Path.home() / "broken.json"
         file.write_text("{")

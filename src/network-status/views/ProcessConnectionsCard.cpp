@@ -51,7 +51,7 @@ View ProcessConnectionsCard::toolbar()
         m_frozen = isPaused() ? std::nullopt : std::optional(m_connections.rows.value());
     };
     return Row{
-        Row{TextField{"Filter by app, address, port or state", m_filter}.maxWidth(320),
+        Row{TextField{"Filter by app, address, port or state", m_filter}.findsOnPage().maxWidth(320),
             Checkbox("Show listening ports", showListening)}
             .fillWidth(),
         Button{either(allExpanded, "Collapse All", "Expand All"),
