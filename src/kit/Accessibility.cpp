@@ -1,5 +1,6 @@
 #include "kit/Accessibility.h"
 
+#include "kit/AccessibleTable.h"
 #include "kit/Window.h"
 
 #include <QAbstractButton>
@@ -12,19 +13,6 @@ namespace pelorin {
 namespace {
 
 constexpr char roleProperty[] = "accessibleRole";
-
-QString spokenText(const QWidget* widget)
-{
-    if (!widget->accessibleName().isEmpty())
-        return widget->accessibleName();
-    QStringList parts;
-    for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (const QString part = child->isHidden() || child->isWindow() ? QString() : spokenText(child);
-            !part.isEmpty())
-            parts.append(part);
-    }
-    return parts.join(", ");
-}
 
 class AccessibleView : public QAccessibleWidget {
 public:
@@ -104,12 +92,29 @@ private:
 
 } // namespace
 
+QString spokenText(const QWidget* widget)
+{
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    QStringList parts;
+    for (const QWidget* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const QString part = child->isHidden() || child->isWindow() ? QString() : spokenText(child);
+            !part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(", ");
+}
+
 void installAccessibility()
 {
     QAccessible::installFactory([](const QString&, QObject* object) -> QAccessibleInterface* {
         const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
         if (auto* window = dynamic_cast<Window*>(object); window && !role.isValid())
             return new AccessibleWindow(window);
+        if (QAccessibleInterface* part =
+                role.isValid() ? accessibleTablePart(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
+                               : nullptr)
+            return part;
         return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                               : nullptr;
     });

@@ -14,6 +14,9 @@ void setAccessibleRole(QWidget*, QAccessible::Role);
 // QAccessible::Notification, which screen readers speak when it is shown, as they do the desktop's notifications.
 void announce(QWidget* notice);
 
+// What a screen reader reads for the widget: its accessible name, else the texts of the children that it shows.
+QString spokenText(const QWidget*);
+
 // A tooltip that shows the text as it stands, markup included.
 QString plainToolTip(const QString& text);
 

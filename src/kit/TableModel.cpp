@@ -47,6 +47,12 @@ bool TableModel::hasChildren(const QModelIndex& parent) const
     return parent.column() == 0 && m_rows.value(parent.row()).disclosure != TableRow::Disclosure::none;
 }
 
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return hasChildren(index) ? flags & ~Qt::ItemNeverHasChildren : flags;
+}
+
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
     const TableCell& shown = cell(index);

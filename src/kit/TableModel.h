@@ -70,6 +70,7 @@ public:
     // A row with a disclosure arrow has children for assistive technology, which then reads it as expandable. They are
     // the rows below it, so the view itself shows none.
     bool hasChildren(const QModelIndex& parent = {}) const override;
+    Qt::ItemFlags flags(const QModelIndex&) const override;
     QVariant data(const QModelIndex&, int role) const override;
     QVariant headerData(int section, Qt::Orientation, int role) const override;
 

@@ -1,5 +1,6 @@
 #include "diagnostics/views/TracerouteView.h"
 
+#include "kit/AccessibleTable.h"
 #include "kit/FlagBadge.h"
 #include "kit/Kit.h"
 
@@ -30,12 +31,16 @@ View figure(Text text, int width)
 View headerRow()
 {
     const auto title = [](const QString& text) { return Text{text, Font::caption.semibold(), Tint::secondary}; };
-    return Row{
-        figure(title("#"), ttlWidth),      title("Host").fillWidth(),       figure(title("Loss"), lossWidth),
-        figure(title("Last"), timeWidth),  figure(title("Avg"), timeWidth), figure(title("Best"), timeWidth),
-        figure(title("Worst"), timeWidth),
-    }
-        .spacing(10)
+    return readAsHeader(Row{
+                            figure(title("#"), ttlWidth),
+                            title("Host").fillWidth(),
+                            figure(title("Loss"), lossWidth),
+                            figure(title("Last"), timeWidth),
+                            figure(title("Avg"), timeWidth),
+                            figure(title("Best"), timeWidth),
+                            figure(title("Worst"), timeWidth),
+                        }
+                            .spacing(10))
         .padding(16, 6);
 }
 
@@ -63,16 +68,16 @@ View hopRow(int ttl, const Value<TraceHop>& hop)
         [hop] { return std::pair<std::optional<QString>, HopDescription>(hop().address, hop()); },
         [](const auto& responder) { return hostCell(responder.first, responder.second).aligned(Align::leading); }};
     const auto tint = [hop] { return hop().address ? lossTint(hop().loss(), tolerableLoss) : Tint::secondary; };
-    return Row{
-        figure({QString::number(ttl), Font::body, Tint::secondary}, ttlWidth),
-        host,
-        figure({[hop] { return lossText(hop().loss()); }, Font::body, tint}, lossWidth),
-        figure({[hop] { return msText(hop().last); }}, timeWidth),
-        figure({[hop] { return msText(hop().average()); }}, timeWidth),
-        figure({[hop] { return msText(hop().best); }, Font::body, Tint::secondary}, timeWidth),
-        figure({[hop] { return msText(hop().worst); }, Font::body, Tint::secondary}, timeWidth),
-    }
-        .spacing(10)
+    return readAsRow(Row{
+                         figure({QString::number(ttl), Font::body, Tint::secondary}, ttlWidth),
+                         host,
+                         figure({[hop] { return lossText(hop().loss()); }, Font::body, tint}, lossWidth),
+                         figure({[hop] { return msText(hop().last); }}, timeWidth),
+                         figure({[hop] { return msText(hop().average()); }}, timeWidth),
+                         figure({[hop] { return msText(hop().best); }, Font::body, Tint::secondary}, timeWidth),
+                         figure({[hop] { return msText(hop().worst); }, Font::body, Tint::secondary}, timeWidth),
+                     }
+                         .spacing(10))
         .padding(16, 7);
 }
 
@@ -117,7 +122,7 @@ View TracerouteView::hopCard()
                  .symbol = symbol(MacTool::trace),
                  .tint = tint(MacTool::trace),
                  .accessory = Text{[this] { return m_model.statusText(); }, Font::body, Tint::secondary}.lineLimit(1)},
-                {headerRow(), ForEach{ttls, row}});
+                {readAsTable(Column{headerRow(), ForEach{ttls, row}}.spacing(0), "Hops")});
 }
 
 } // namespace pelorin

@@ -10,7 +10,7 @@ def shown_windows(app):
     return set(output("xdotool", "search", "--onlyvisible", "--pid", str(app.process.pid)).split())
 
 
-class Keyboard(Scenario):
+class Accessibility(Scenario):
     def press_focused(self, app, name):
         """Moves the focus to a button as the Tab key would, and presses it with the space bar."""
         app.find(name, "push button").queryComponent().grabFocus()
@@ -85,6 +85,37 @@ class Keyboard(Scenario):
             app.wait_for_focus_on("Import…", "push button")
         key("Tab")
         app.wait_for_focus_on("Internet", "push button")
+
+
+    def test_pictures_and_tables_are_read(self):
+        app = self.launch("-startTool", "trace", "-q", "server.test")
+        hops = app.find("Hops", "table")
+        table = hops.queryTable()
+        wait_for(lambda: table.nRows >= 2 and "server.test, 203.0.113.10" in table.getAccessibleAt(table.nRows - 1, 1).name,
+                 "the last hop")
+        self.assertEqual([table.getColumnDescription(column) for column in range(table.nColumns)],
+                         ["#", "Host", "Loss", "Last", "Avg", "Best", "Worst"])
+        first = table.getAccessibleAt(0, 1)
+        self.assertEqual((first.getRoleName(), table.getAccessibleAt(0, 0).name), ("table cell", "1"))
+        key("ctrl+period")
+
+        app.click("Overview", "list item")
+        self.assertEqual([role for name, role, _ in app.named() if name in ("Upload", "Download", "Germany", "Map")],
+                         ["image", "image", "image", "image"])
+
+    def test_the_connections_table_is_named_and_its_rows_open(self):
+        app = self.launch("-demo", "-startTool", "network")
+        app.find("Processes & Connections")
+
+        def disclosure(expanded):
+            state = app.atspi.STATE_EXPANDED
+            return [name for name, _, element in app.named()
+                    if element.getState().contains(app.atspi.STATE_EXPANDABLE) and
+                    element.getState().contains(state) == expanded]
+
+        wait_for(lambda: disclosure(expanded=False), "a row that opens")
+        app.click("Expand All")
+        wait_for(lambda: disclosure(expanded=True) and not disclosure(expanded=False), lambda: f"every row open: {disclosure(False)} {disclosure(True)}")
 
 
 if __name__ == "__main__":
