@@ -42,7 +42,8 @@ class MonitorPage(Scenario):
         type_text("failing.test")
         key(*["Tab"] * 7, "space")
         self.app.find("On the first failed check")
-        key("Down", "Return")
+        # The menu opens at the current choice, after 2 failed checks.
+        key("Up", "Return")
         self.app.wait_until_gone("After 5 failed checks in a row")
         key("Return")
         self.app.find("HTTP 500")
