@@ -41,7 +41,7 @@ def _other_program(script, title, *arguments):
     process = subprocess.Popen([sys.executable, "-c", script, title, *map(str, arguments)], stdin=subprocess.PIPE)
     try:
         wait_for(lambda: frame(title), title)
-        yield
+        yield process
     finally:
         process.stdin.close()
         process.wait()
@@ -73,18 +73,28 @@ atom = lambda name: x.XInternAtom(display, name.encode(), 0)
 longs = lambda *values: (ctypes.c_long * len(values))(*values)
 x.XChangeProperty(display, window, atom("_NET_WM_WINDOW_TYPE"), atom("ATOM"), 32, 0,
                   longs(atom("_NET_WM_WINDOW_TYPE_DOCK")), 1)
-x.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), atom("CARDINAL"), 32, 0,
-                  longs(0, 0, height, 0, 0, 0, 0, 0, 0, 1439, 0, 0), 12)
+strut = lambda height: x.XChangeProperty(display, window, atom("_NET_WM_STRUT_PARTIAL"), atom("CARDINAL"), 32, 0,
+                                         longs(0, 0, height, 0, 0, 0, 0, 0, 0, 1439, 0, 0), 12)
+strut(height)
 x.XStoreName(display, window, sys.argv[1].encode())
 x.XMapWindow(display, window)
 x.XFlush(display)
-sys.stdin.read()
+# Each line is a new height of its strut.
+for line in sys.stdin:
+    strut(int(line))
+    x.XFlush(display)
 """
 
 
 def top_panel(title, height):
-    """While it lasts, a panel of another program across the top of the screen, with a strut as high as itself."""
+    """While it lasts, a panel of another program across the top of the screen, with a strut as high as itself. Each
+    height written to the process becomes its strut's."""
     return _other_program(TOP_PANEL, title, height)
+
+
+def keep_band(panel, height):
+    panel.stdin.write(f"{height}\n".encode())
+    panel.stdin.flush()
 
 
 def outer_frame(title):

@@ -11,7 +11,7 @@ from unittest import mock
 from desktop import DATA, Scenario, active_title, click_at, click_item, frame, key, output, run, wait_for, write_settings
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
-from windows import outer_frame, overlap, placed_window, top_panel
+from windows import keep_band, outer_frame, overlap, placed_window, top_panel
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
@@ -95,8 +95,10 @@ class MenuBar(Scenario):
             app = self.launch()
             wait_for(lambda: (frame(STRIP) or [0, 0])[1] == 27, lambda: f"the strip below the panel, at {frame(STRIP)}")
         wait_for(lambda: frame(STRIP)[1] == 0, lambda: f"the strip at the top, not at {frame(STRIP)}")
-        with top_panel("New Panel", 40):
+        with top_panel("New Panel", 40) as panel:
             wait_for(lambda: frame(STRIP)[1] == 40, lambda: f"the strip below the new panel, not at {frame(STRIP)}")
+            keep_band(panel, 32)
+            wait_for(lambda: frame(STRIP)[1] == 32, lambda: f"the strip below the smaller band, not at {frame(STRIP)}")
         wait_for(lambda: frame(STRIP)[1] == 0, "the strip to return")
 
         for count in (2, 3):
