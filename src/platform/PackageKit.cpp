@@ -55,6 +55,11 @@ Task<> installFiles(QStringList paths, RunToken token)
                        [reason](const QVariantList& arguments) { *reason = arguments.value(1).toString().trimmed(); });
     transaction.listen(listener.get(), "Finished",
                        [finished](const QVariantList& arguments) { finished.resolve(arguments.value(0).toUInt()); });
+    // A daemon that ends, or is ended, sends no Finished.
+    busDaemon.listen(listener.get(), "NameOwnerChanged", [finished](const QVariantList& arguments) {
+        if (arguments.value(0) == service && arguments.value(2).toString().isEmpty())
+            finished.reject(std::make_exception_ptr(Error("PackageKit stopped before it was done.")));
+    });
 
     // "interactive" lets PackageKit ask for the password rather than refuse.
     const QDBusMessage hinted = co_await transaction.call("SetHints", {QStringList{"interactive=true"}});

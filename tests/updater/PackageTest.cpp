@@ -150,6 +150,19 @@ TEST_F(PackageUpdate, SaysWhyPackageKitDidNotInstallIt)
     EXPECT_EQ(inHome("find .cache -name '*.deb'"), "");
 }
 
+TEST_F(PackageUpdate, DoesNotWaitForAPackageKitThatHasEnded)
+{
+    std::optional<PackageKitService> packageKit(std::in_place, "waits");
+    UpdateChecker& updater = offered(Route::installPackage);
+    ASSERT_TRUE(waitUntil([&] { return packageKit->heard().contains("InstallFiles"); }));
+    EXPECT_EQ(updater.phase.value().kind, Kind::installing);
+    packageKit.reset();
+    ASSERT_TRUE(reaches(updater, Kind::failed));
+    EXPECT_EQ(updater.phase.value().message,
+              "The system's installer didn't install it: PackageKit stopped before it was done.");
+    EXPECT_EQ(inHome("find .cache -name '*.deb'"), "");
+}
+
 TEST_F(PackageUpdate, SavesThePackageForAptWhereThereIsNoPackageKit)
 {
     UpdateChecker& updater = offered(Route::savePackage);

@@ -119,8 +119,8 @@ TEST_F(UpdateCheck, TheWindowSaysBeforehandWhatThisCopyWillGet)
          "The verified Debian package goes to the system's installer, which asks for an administrator's password.",
          "Download & Install"},
         {Route::savePackage,
-         "The verified Debian package will be saved to Downloads and shown in the file manager; install it with sudo "
-         "apt install ./pelorin_1.8.0-8_amd64.deb",
+         "The verified Debian package will be saved to Downloads and shown in the file manager, to be installed in a "
+         "terminal with:\nsudo apt install ./pelorin_1.8.0-8_amd64.deb",
          "Download to Downloads"},
         {Route::elsewhere,
          "This copy was installed as a Debian package, and this release comes without one. Get it from "

@@ -13,6 +13,12 @@ namespace {
 using Kind = UpdateChecker::Phase::Kind;
 using Route = UpdateChecker::Route;
 
+// On a line of its own, where it is not broken.
+QString aptCommand(const QString& package)
+{
+    return "sudo apt install ./" + package;
+}
+
 // Where a package's name is shown, it is the one a command can take.
 QString packageName(const UpdateInfo& info)
 {
@@ -65,7 +71,10 @@ UpdateSheet::UpdateSheet(UpdateChecker& updater) : Window(Qt::Dialog), updater(u
     setAccessibleRole(this, QAccessible::Dialog);
     setAccessibleName(windowTitle());
     const auto tellMessage = [this] {
-        setAccessibleDescription(title() + ". " + subtitle());
+        const QString message = title() + ". " + subtitle();
+        if (message == accessibleDescription())
+            return;
+        setAccessibleDescription(message);
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     };
@@ -81,7 +90,11 @@ UpdateSheet::UpdateSheet(UpdateChecker& updater) : Window(Qt::Dialog), updater(u
         }
             .spacing(14)
             .align(Align::top),
-        Switch{[&updater] { return updater.phase.value().info.notes.value_or(QStringList()); }, ReleaseNotes},
+        Switch{[&updater] {
+                   const UpdateChecker::Phase& phase = updater.phase.value();
+                   return phase.kind == Kind::available ? phase.info.notes.value_or(QStringList()) : QStringList();
+               },
+               ReleaseNotes},
         Progress([fraction] { return QString("Downloading… %1%").arg(int(fraction() * 100)); }, ProgressBar(fraction))
             .visible(is(Kind::downloading)),
         Progress("Installing…", IndeterminateBar()).visible(is(Kind::installing)),
@@ -128,8 +141,8 @@ QString UpdateSheet::subtitle() const
     case Kind::idle:
     case Kind::checking: return "Contacting " + host(Endpoint::updates) + "…";
     case Kind::saved:
-        return "The file manager shows it. To install it, open a terminal in Downloads and type: sudo apt install ./" +
-               phase.message;
+        return "The file manager shows it. To install it, open a terminal in Downloads and type:\n" +
+               aptCommand(phase.message);
     case Kind::installed: return "It takes effect when Pelorin is next opened.";
     }
     Q_UNREACHABLE();
@@ -159,9 +172,9 @@ QString UpdateSheet::offerText() const
         return "The verified Debian package goes to the system's installer, which asks for an administrator's "
                "password.";
     case Route::savePackage:
-        return "The verified Debian package will be saved to Downloads and shown in the file manager; install it with "
-               "sudo apt install ./" +
-               packageName(updater.phase.value().info);
+        return "The verified Debian package will be saved to Downloads and shown in the file manager, to be "
+               "installed in a terminal with:\n" +
+               aptCommand(packageName(updater.phase.value().info));
     case Route::elsewhere:
         return "This copy was installed as a Debian package, and this release comes without one. Get it from https://" +
                host(Endpoint::website) + ".";
