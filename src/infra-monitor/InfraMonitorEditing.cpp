@@ -242,7 +242,7 @@ InfraMonitor::Merge InfraMonitor::merged(const MonitorList& local, const Monitor
     const QHash<QUuid, QUuid> localIDs = mergeGroups(file.groups, merge.list.groups);
 
     std::set<std::tuple<QUuid, MonitorKind, QString>> present;
-    for (const MonitorConfig& monitor : merge.local.monitors)
+    for (const MonitorConfig& monitor : std::as_const(merge.local.monitors))
         present.emplace(monitor.groupID, monitor.kind, monitor.target);
 
     for (MonitorConfig monitor : file.monitors) {
@@ -266,12 +266,12 @@ InfraMonitor::Merge InfraMonitor::merged(const MonitorList& local, const Monitor
 
 InfraMonitor::ImportCounts InfraMonitor::apply(const Merge& merge)
 {
-    const qsizetype firstAdded = merge.local.monitors.size();
     groups = merge.list.groups;
     monitors = merge.list.monitors;
-    for (const MonitorConfig& monitor : merge.list.monitors.sliced(firstAdded)) {
-        if (isActive(monitor))
-            makeDueSoon(monitor.id, soonAfterImporting);
+    const QList<MonitorConfig>& all = merge.list.monitors;
+    for (qsizetype index = merge.local.monitors.size(); index < all.size(); ++index) {
+        if (isActive(all[index]))
+            makeDueSoon(all[index].id, soonAfterImporting);
     }
     restartLoop();
     if (merge.counts.added > 0)
@@ -289,20 +289,20 @@ InfraMonitor::ImportCounts InfraMonitor::importData(const QByteArray& data)
 Task<InfraMonitor::ImportCounts> InfraMonitor::importFile(QString path)
 {
     const RunToken token = m_lifetime.token();
-    auto [file, merge] = co_await WorkerPool::shared().run([path, local = MonitorList{groups, monitors}] {
-        MonitorList file = MonitorList::fromExportFile(readPlainFile(path, largestMonitorFile));
-        Merge merge = merged(local, file);
-        return std::pair(std::move(file), std::move(merge));
-    });
-    if (token.isStale())
-        co_return {};
-    // An edit made meanwhile is merged here, which takes long with a large list but seldom happens. Lists that were
-    // not changed still share their data.
-    if (!merge.local.groups.isSharedWith(groups.value()) || !merge.local.monitors.isSharedWith(monitors.value()))
-        merge = merged({groups, monitors}, file);
-    const ImportCounts counts = apply(merge);
-    co_await saveConfigInBackground(std::move(merge.configFile));
-    co_return counts;
+    for (;;) {
+        // The file's own list stays on the worker, which also frees it: with many monitors that takes a while too.
+        Merge merge = co_await WorkerPool::shared().run([path, local = MonitorList{groups, monitors}] {
+            return merged(local, MonitorList::fromExportFile(readPlainFile(path, largestMonitorFile)));
+        });
+        if (token.isStale())
+            co_return {};
+        // Lists that were not edited meanwhile still share their data. An edit is rare: the file is read again.
+        if (!merge.local.groups.isSharedWith(groups.value()) || !merge.local.monitors.isSharedWith(monitors.value()))
+            continue;
+        const ImportCounts counts = apply(merge);
+        co_await saveConfigInBackground(std::move(merge.configFile));
+        co_return counts;
+    }
 }
 
 Task<> InfraMonitor::saveConfigInBackground(QByteArray file)

@@ -1,0 +1,162 @@
+import json
+import os
+import pathlib
+import signal
+import subprocess
+import time
+import unittest
+import uuid
+
+from desktop import DATA, Scenario, _accessibility, type_text, wait_for
+
+UNREADABLE_LIST = "Your monitors couldn't be read. The file is kept as “monitors.json.unreadable-"
+
+
+def group(name):
+    return {"color": "blue", "id": str(uuid.uuid4()).upper(), "name": name, "notify": False, "paused": False,
+            "webhookURL": ""}
+
+
+def monitor(group_id, number, domain):
+    return {"expectedAddress": "", "expectedStatus": "200-399", "failuresBeforeAlert": 2, "groupID": group_id,
+            "id": str(uuid.uuid4()).upper(), "interval": 300, "keyword": "", "kind": "http",
+            "name": f"Host {number}", "paused": True, "target": f"https://host-{number}.{domain}", "timeout": 10}
+
+
+def write_list(groups, monitors):
+    DATA.mkdir(parents=True, exist_ok=True)
+    (DATA / "monitors.json").write_text(json.dumps({"groups": groups, "monitors": monitors}, indent=4))
+
+
+def saved_monitors():
+    return json.loads((DATA / "monitors.json").read_text())["monitors"]
+
+
+def text_starting(app, beginning):
+    return wait_for(lambda: next((text for text in app.texts() if text.startswith(beginning)), None),
+                    lambda: f"a text that begins “{beginning}” among {app.texts()}")
+
+
+def answers_while(app, element, events, last):
+    """Asks the window for the element's name again and again until the last of the events has arrived, as a screen
+    reader would, and returns the longest wait for an answer and the number of questions."""
+    from gi.repository import GLib
+    longest, asked = 0, 0
+    deadline = time.monotonic() + 120
+    while not any(seen[2] == last for seen in events.seen):
+        if time.monotonic() > deadline:
+            raise AssertionError(f"Timed out waiting for “{last}” among {events.seen}")
+        began = time.monotonic()
+        element.clear_cache()
+        element.name
+        longest, asked = max(longest, time.monotonic() - began), asked + 1
+        while GLib.MainContext.default().iteration(False):
+            pass
+        time.sleep(0.01)
+    return longest, asked
+
+
+def time_to_end(delay):
+    """How long Pelorin takes to end on SIGTERM that comes this many seconds after its start."""
+    started = subprocess.Popen(["Pelorin", "-startTool", "monitor"], stderr=subprocess.DEVNULL)
+    time.sleep(delay)
+    signalled = time.monotonic()
+    started.send_signal(signal.SIGTERM)
+    started.wait(10)
+    ended = time.monotonic() - signalled
+    print(f"SIGTERM {delay} s after the start: ended after {ended:.2f} s", flush=True)
+    return ended
+
+
+class MonitorFiles(Scenario):
+    def test_a_list_that_is_a_pipe_holds_up_neither_the_start_nor_the_end(self):
+        DATA.mkdir(parents=True)
+        os.mkfifo(DATA / "monitors.json")
+        _accessibility()
+        began = time.monotonic()
+        app = self.launch("-startTool", "monitor")
+        app.wait_for_window("Infra Monitor")
+        shown = time.monotonic() - began
+        text_starting(app, UNREADABLE_LIST)
+        print(f"\nthe page after {shown:.2f} s, its notice read after {time.monotonic() - began:.2f} s", flush=True)
+        self.assertLess(shown, 5)
+        app.find("Know the moment something goes down")
+        self.assertTrue(list(DATA.glob("monitors.json.unreadable-*")))
+        app.quit()
+
+        for delay in (0.05, 0.2, 0.5, 1):
+            self.assertLess(time_to_end(delay), 2)
+
+    def test_damaged_history_is_told_and_kept_as_it_was(self):
+        home = group("Home")
+        write_list([home], [monitor(home["id"], 1, "lab.test")])
+        damaged = b"bplist00" + bytes(range(256)) * 4
+        (DATA / "monitor-history.plist").write_bytes(damaged)
+        app = self.launch("-startTool", "monitor")
+        notice = text_starting(app, "Your monitors' history couldn't be read and starts afresh. The file is kept as “")
+        kept = DATA / notice.split("“")[1].split("”")[0]
+        self.assertEqual(kept.read_bytes(), damaged)
+        app.find("Close", "push button")
+        app.quit()
+        self.assertTrue((DATA / "monitor-history.plist").read_bytes().startswith(b"bplist00"))
+        self.assertNotEqual((DATA / "monitor-history.plist").read_bytes(), damaged)
+        self.assertEqual(kept.read_bytes(), damaged)
+
+        app = self.launch("-startTool", "monitor")
+        app.find("Host 1")
+        self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
+
+    def test_a_60_mib_compact_export_is_imported_while_the_window_answers_and_is_there_after_a_restart(self):
+        home = group("Home")
+        write_list([home], [monitor(home["id"], number, "home.test") for number in range(3)])
+        fleet = group("Fleet")
+        export = pathlib.Path.home() / "fleet.json"
+        monitors = []
+        with export.open("w") as file:
+            file.write('{"exportedAt":"2026-12-01T10:00:00Z","format":"pelorin.monitors","version":1,"groups":')
+            json.dump([fleet], file, separators=(",", ":"))
+            file.write(',"monitors":[')
+            number = 0
+            while file.tell() < 60 << 20:
+                file.write(("," if number else "") + json.dumps(monitor(fleet["id"], number, "fleet.test"),
+                                                                separators=(",", ":")))
+                number += 1
+            file.write("]}")
+        print(f"\nthe export: {export.stat().st_size / (1 << 20):.1f} MiB, {number} monitors", flush=True)
+
+        app = self.launch("-startTool", "monitor")
+        app.find("Host 2")
+        app.click("Import & Export")
+        app.click("Import Monitors…")
+        app.wait_for_window("Choose a Pelorin monitor export (.json).")
+        app.find("Open")
+        announced = app.listen("object:state-changed:showing")
+        asked = app.find("Import & Export")
+        began = time.monotonic()
+        type_text("fleet.json\n")
+        longest, questions = answers_while(app, asked, announced, f"Imported {number} monitors.")
+        print(f"imported in {time.monotonic() - began:.1f} s; the longest wait for the window: "
+              f"{longest * 1000:.0f} ms among {questions} questions", flush=True)
+        self.assertIn(("object:state-changed:showing", "notification", "Importing monitors from “fleet.json”…"),
+                      announced.seen)
+        announced.close()
+        self.assertGreater(questions, 20)
+        app.quit()
+
+        self.assertEqual(len(saved_monitors()), number + 3)
+        self.assertLessEqual((DATA / "monitors.json").stat().st_size, 64 << 20)
+        for delay in (0.1, 0.3, 0.6):
+            self.assertLess(time_to_end(delay), 2)
+        began = time.monotonic()
+        app = self.launch("-startTool", "monitor")
+        app.find("Host 2", timeout=120)
+        print(f"started with {number + 3} monitors in {time.monotonic() - began:.1f} s", flush=True)
+        self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
+        began = time.monotonic()
+        app.quit()
+        print(f"ended {time.monotonic() - began:.2f} s after SIGTERM", flush=True)
+        self.assertEqual(len(saved_monitors()), number + 3)
+
+
+if __name__ == "__main__":
+    unittest.main()
