@@ -1,5 +1,8 @@
 #include "platform/ConnectivityCheck.h"
 
+#include "platform/Error.h"
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -31,9 +34,12 @@ std::optional<ConnectivityCheck> connectivityCheck(const QString& root)
 {
     QHash<QString, QString> values;
     for (const QString& path : configurationFiles(root)) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        try {
+            openPlainFile(file, path);
+        } catch (const Error&) {
             continue;
+        }
         bool inGroup = false;
         while (!file.atEnd()) {
             const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();

@@ -1,6 +1,8 @@
 #include "platform/DesktopApplications.h"
 
 #include "platform/Bus.h"
+#include "platform/Error.h"
+#include "platform/Files.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -99,9 +101,12 @@ struct DesktopEntry {
 // The Name of a desktop entry's main group, what its Exec runs and the types it takes.
 std::optional<DesktopEntry> readDesktopEntry(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    try {
+        openPlainFile(file, path);
+    } catch (const Error&) {
         return std::nullopt;
+    }
     DesktopEntry entry;
     bool inMainGroup = false;
     while (!file.atEnd()) {
