@@ -9,7 +9,8 @@ namespace pelorin {
 namespace {
 
 constexpr double secondsForFix = 15;
-constexpr Location demoLocation{37.422, -122.0841};
+// In San Francisco, where the sample public address is placed too, with the accuracy of a Wi-Fi fix.
+constexpr Location demoLocation{37.7793, -122.4193, 35};
 
 // Where the desktop lets the user switch location services on and allow a program; empty where it has no such place.
 QString locationSettingsName()
