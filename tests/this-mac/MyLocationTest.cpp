@@ -6,6 +6,7 @@
 #include "this-mac/views/MyLocationView.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 
 namespace pelorin {
 
@@ -80,10 +81,10 @@ TEST_F(MyLocation, SaysWhyThereIsNoLocationAndRecovers)
 {
     open().click("Show My Location");
     ASSERT_TRUE(stage->waitForText(noService));
-    EXPECT_FALSE(stage->shows("Open Privacy Settings")) << "There is no service to set up";
+    EXPECT_TRUE(stage->texts().filter("Open ").isEmpty()) << "There is no service to set up";
 
     const std::pair<QString, QString> steps[] = {
-        {"denied", "Open Privacy Settings"},
+        {"denied", accessOff},
         {"broken", "Couldn't get a location fix. Make sure Wi-Fi is on: GeoClue locates this computer by the networks "
                    "around it."},
         {berlin, "1 Pariser Platz"},
@@ -92,6 +93,8 @@ TEST_F(MyLocation, SaysWhyThereIsNoLocationAndRecovers)
         const GeoClue service(behaviour);
         page->pageRefresh->action();
         EXPECT_TRUE(stage->waitForText(text)) << behaviour;
+        EXPECT_TRUE(stage->texts().filter(QRegularExpression("^Open (?!in )")).isEmpty())
+            << "Without a desktop there are no settings to open";
     }
 
     const GeoClue service("denied");
@@ -110,7 +113,7 @@ TEST_F(MyLocation, SendsTheUserToTheDesktopsLocationSettings)
     open().click("Show My Location");
     EXPECT_TRUE(stage->waitForText(
         "Location access is off for Pelorin. Turn on Location Services in Settings and allow Pelorin there."));
-    stage->click("Open Privacy Settings");
+    stage->click("Open Settings");
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("gnome-control-center", "location"); }));
     qputenv("XDG_CURRENT_DESKTOP", desktop);
     QFile::remove(entry);

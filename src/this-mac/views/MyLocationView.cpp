@@ -87,11 +87,13 @@ View MyLocationView::failure()
         return EmptyHint{
             .symbol = "location.slash", .title = "Location unavailable", .message = message, .minHeight = 0};
     };
+    // A desktop without a place for location settings gets no button: the message says what to change instead.
+    const auto settings = DesktopApplications::find(DesktopTarget::locationSettings);
     return Centred({
         Switch{[this] { return model.error.value().value_or(""); }, hint},
-        Button{"Open Privacy Settings", [] { DesktopApplications::open(DesktopTarget::locationSettings); }}
-            .enabled(DesktopApplications::canOpen(DesktopTarget::locationSettings))
-            .visible([this] { return model.status == AuthorizationStatus::denied; }),
+        settings ? Button{"Open " + settings->name, [] { DesktopApplications::open(DesktopTarget::locationSettings); }}
+                       .visible([this] { return model.status == AuthorizationStatus::denied; })
+                 : View(),
     });
 }
 
