@@ -106,6 +106,25 @@ class MonitorFiles(Scenario):
         app.find("Host 1")
         self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
 
+    def test_an_export_too_large_to_read_says_so_and_the_error_stays_until_it_is_closed(self):
+        huge = pathlib.Path.home() / "huge.json"
+        with huge.open("wb") as file:
+            file.truncate(65 << 20)
+        app = self.launch("-startTool", "monitor")
+        app.find("Know the moment something goes down")
+        app.click("Import…", "push button")
+        app.wait_for_window("Choose a Pelorin monitor export (.json).")
+        app.find("Open")
+        announced = app.listen("object:state-changed:showing")
+        type_text("huge.json\n")
+        error = "“huge.json” is too large: 65 MB, more than the 64 MB that can be read."
+        announced.wait_for("object:state-changed:showing", "notification", error)
+        announced.close()
+        time.sleep(6)
+        app.find(error)
+        app.click("Close", "push button")
+        app.wait_until_gone(error)
+
     def test_a_60_mib_compact_export_is_imported_while_the_window_answers_and_is_there_after_a_restart(self):
         home = group("Home")
         write_list([home], [monitor(home["id"], number, "home.test") for number in range(3)])

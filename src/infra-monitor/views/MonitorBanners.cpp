@@ -52,12 +52,12 @@ View NoticeBanner(MonitorNotices& notices)
             .padding(16, 10, 12, 10)
             .glassCard()
             .accessibilityLabel([&notices] { return notices.notice.value().text; }, QAccessible::Notification);
-    // Also a notice that replaces one still shown is read out.
+    // Also a notice that replaces one still shown is read out, once its texts have followed it.
     onChange(
         banner.widget(), [&notices] { return notices.isShown ? std::optional(notices.notice.value()) : std::nullopt; },
         [widget = banner.widget()](const std::optional<MonitorNotices::Notice>& shown) {
             if (shown)
-                announce(widget);
+                QMetaObject::invokeMethod(widget, [widget] { announce(widget); }, Qt::QueuedConnection);
         });
     return Reveal(notices.isShown, banner);
 }
