@@ -100,6 +100,10 @@ void writeAtomically(const QString& path, const QByteArray& contents, FileAccess
 
 void writeAtomically(const QString& path, const std::function<void(QIODevice&)>& write, FileAccess access)
 {
+    // The new file is renamed to where a link leads, which would put it in a device's place.
+    struct stat status{};
+    if (::stat(QFile::encodeName(path), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)))
+        throw notPlain(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

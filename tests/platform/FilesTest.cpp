@@ -59,6 +59,15 @@ TEST(Files, WhatIsNoPlainFileIsRefusedAtOnceAndSettingsStartWithoutIt)
         settings.synchronize();
         // A write goes where a link leads: a device is left alone, anything else replaced.
         const bool isDevice = QFileInfo(path).symLinkTarget().startsWith("/dev/");
+        if (isDevice) {
+            try {
+                writeAtomically(path, "{}");
+                ADD_FAILURE() << "a device was written over";
+            } catch (const Error& error) {
+                // Not the refusal of a mount point, which the sandbox makes of its devices to keep them whole.
+                EXPECT_EQ(error.errorDescription(), "“defaults.json” isn't a file but a pipe, socket or device.");
+            }
+        }
         EXPECT_EQ(Defaults(path).get<bool>("showInDock"), isDevice ? std::nullopt : std::optional(true))
             << impostor.name;
     }
