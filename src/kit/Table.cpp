@@ -38,7 +38,7 @@ void paintCell(QPainter& painter, QRect rect, const TableCell& cell, Align align
         const int flags =
             Qt::AlignVCenter | Qt::TextSingleLine | (align == Align::trailing ? Qt::AlignRight : Qt::AlignLeft);
         painter.setFont(font.font());
-        painter.setPen(tint.color());
+        painter.setPen(legibleText(tint).color());
         QRect used;
         painter.drawText(rect, flags, painter.fontMetrics().elidedText(text, Qt::ElideRight, rect.width()), &used);
         rect.setLeft(used.right() + 8);

@@ -139,7 +139,7 @@ Text::Text(Value<QString> text, Value<Font> font, Value<Tint> tint) : View(new T
     follow(label, std::move(font), [label](Font value) { label->setStyle(value); });
     follow(label, std::move(text), [label](const QString& value) { label->setText(value); });
     follow(label, std::move(tint), [label](Tint value) {
-        label->tint = value;
+        label->tint = legibleText(value);
         label->update();
     });
 }

@@ -2,6 +2,8 @@
 
 #include "kit/Theme.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace pelorin {
@@ -69,16 +71,50 @@ double contrast(QRgb color, QRgb ground)
     return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
 }
 
+namespace {
+
+constexpr double leastTextContrast = 4.5;
+
+// The colour moved in small steps toward black or white until it is legible, keeping its transparency.
+template <typename Legible>
+QRgb movedUntil(QRgb color, QRgb toward, Legible legible)
+{
+    QRgb result = color;
+    for (double fraction = 0.02; !legible(result) && fraction < 1; fraction += 0.02)
+        result = mix(color, (toward & RGB_MASK) | (color & ~RGB_MASK), fraction);
+    return result;
+}
+
+QRgb legibleInk(QRgb ink, QRgb ground, QRgb otherGround, QRgb toward)
+{
+    const QRgb opaque = ink | ~RGB_MASK;
+    // An ink on the far side of the ground is for a fill of its own, as white is on a badge.
+    if ((luminance(opaque) > luminance(ground)) == (luminance(toward) < luminance(ground)))
+        return ink;
+    const QRgb legible = movedUntil(opaque, toward, [=](QRgb color) {
+        return contrast(color, ground) >= leastTextContrast && contrast(color, otherGround) >= leastTextContrast;
+    });
+    return (legible & RGB_MASK) | (ink & ~RGB_MASK);
+}
+
+} // namespace
+
 Tint legibleFill(Tint fill, Tint text)
 {
-    constexpr double leastContrast = 4.5;
     const auto darkened = [](QRgb fill, QRgb text) {
-        QRgb result = fill;
-        for (double fraction = 0.02; contrast(text, result) < leastContrast && fraction < 1; fraction += 0.02)
-            result = mix(fill, qRgba(0, 0, 0, qAlpha(fill)), fraction);
-        return result;
+        return movedUntil(fill, 0xFF000000, [=](QRgb color) { return contrast(text, color) >= leastTextContrast; });
     };
     return {darkened(fill.light, text.light), darkened(fill.dark, text.dark)};
+}
+
+Tint legibleText(Tint ink)
+{
+    static QHash<quint64, Tint> made;
+    const quint64 key = quint64(ink.light) << 32 | ink.dark;
+    if (const auto known = made.constFind(key); known != made.constEnd())
+        return *known;
+    return made[key] = {legibleInk(ink.light, Tint::ground.light, Tint::card.light, 0xFF000000),
+                        legibleInk(ink.dark, Tint::card.dark, Tint::ground.dark, 0xFFFFFFFF)};
 }
 
 QColor Tint::color() const

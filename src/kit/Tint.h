@@ -31,6 +31,9 @@ QRgb composed(QRgb color, QRgb ground);
 double contrast(QRgb color, QRgb ground);
 // The fill darkened just enough, in each appearance, for text in this colour to keep a contrast of 4.5 on it.
 Tint legibleFill(Tint fill, Tint text);
+// Text in a colour such as green, moved just enough toward black in the light appearance and toward white in the dark
+// one to keep a contrast of 4.5 on the window's ground and on cards. Its transparency stays, as a dimmed text's does.
+Tint legibleText(Tint ink);
 
 inline constexpr Tint brandBlue = Tint::fixed(0xFF1F5FD1);
 

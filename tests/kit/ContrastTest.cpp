@@ -66,6 +66,29 @@ TEST(Contrast, EveryTextColourIsLegibleOnItsGrounds)
     }
 }
 
+// Coloured texts, such as a green "Up" or a red loss, are made legible where they are drawn; the greys need nothing.
+TEST(Contrast, ColouredTextIsMadeLegibleAndTheGreysAreLeftAlone)
+{
+    const Named colours[] = {
+        {"red", Tint::red},       {"orange", Tint::orange}, {"yellow", Tint::yellow}, {"green", Tint::green},
+        {"mint", Tint::mint},     {"teal", Tint::teal},     {"cyan", Tint::cyan},     {"blue", Tint::blue},
+        {"indigo", Tint::indigo}, {"purple", Tint::purple}, {"pink", Tint::pink},     {"brown", Tint::brown},
+        {"gray", Tint::gray},     {"accent", Tint::accent},
+    };
+    for (const Named& colour : colours) {
+        for (const Named& under : {ground, card}) {
+            for (const Mode mode : {Mode::light, Mode::dark}) {
+                EXPECT_GE(contrast(form(legibleText(colour.tint), mode), form(under.tint, mode)), 4.5)
+                    << colour.name << " on " << under.name << (mode == Mode::light ? ", light" : ", dark");
+            }
+        }
+    }
+    for (const Tint grey : {Tint::primary, Tint::secondary, Tint::tertiary, Tint::white})
+        EXPECT_EQ(legibleText(grey), grey);
+    // A dimmed text stays dimmed.
+    EXPECT_EQ(qAlpha(legibleText(Tint::green.opacity(0.6)).light), qAlpha(Tint::green.opacity(0.6).light));
+}
+
 // The ring stands out from the control's fill and from the ground around the control.
 TEST(Contrast, TheFocusRingStandsOutFromEveryFillAndGround)
 {
