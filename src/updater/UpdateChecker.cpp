@@ -111,6 +111,11 @@ UpdateChecker::Installation thisInstallation()
     UpdateChecker::Installation installation{currentBuild(), Bundle::path(), updateKey()};
     if (installation.bundle && !canReplace(*installation.bundle))
         installation.bundle.reset();
+    // A Pelorin.app folder is never the package's.
+    if (!Bundle::path())
+        installation.findPackageVersion = [] {
+            return DebianPackage::installedVersionOwning("pelorin", Bundle::programPath(Bundle::Program::main));
+        };
     return installation;
 }
 
@@ -129,14 +134,6 @@ UpdateChecker::UpdateChecker(Installation installation, Clock& clock)
 UpdateChecker& UpdateChecker::shared()
 {
     static UpdateChecker checker(thisInstallation(), Clock::system());
-    static const bool isLookingForPackage = [] {
-        if (!Bundle::path())
-            checker.findPackageVersion = [] {
-                return DebianPackage::installedVersionOwning("pelorin", Bundle::programPath(Bundle::Program::main));
-            };
-        return true;
-    }();
-    Q_UNUSED(isLookingForPackage);
     return checker;
 }
 
@@ -157,7 +154,7 @@ Task<> UpdateChecker::check(Trigger trigger)
     const RunToken token = m_checks.token();
     phase = Phase{Phase::Kind::checking};
     lastCheck.setValue(secondsSince1970());
-    if (const auto find = std::exchange(findPackageVersion, {})) {
+    if (const auto find = m_installation.findPackageVersion) {
         m_installation.packageVersion = co_await WorkerPool::shared().run(find);
         if (token.isStale())
             co_return;
@@ -198,7 +195,9 @@ void UpdateChecker::skip(const UpdateInfo& info)
 
 void UpdateChecker::downloadAndInstall(const UpdateInfo& info)
 {
-    const Route chosen = phase.value().route;
+    // The route that the window told of.
+    const Phase& current = phase.value();
+    const Route chosen = current.kind == Phase::Kind::available ? current.route : route(m_installation, info, false);
     // A second install would clear the staged bundle just as the first is swapped in.
     if (m_work == Work::installing)
         setProgress(Phase::Kind::installing);
@@ -231,7 +230,10 @@ bool UpdateChecker::isOffered(const UpdateInfo& info, Trigger trigger) const
 {
     const bool isSkipped = trigger == Trigger::automatic && double(info.build) == skippedBuild.value();
     const bool canRun = !info.minimumSystemVersion || isSystemAtLeast(*info.minimumSystemVersion);
-    return canRun && info.build > m_installation.build && !isSkipped;
+    // The package's revision is its build, which may have been upgraded while this copy runs.
+    const auto packageBuild = buildNumber(m_installation.packageVersion.value_or("").section('-', -1));
+    const qint64 installed = std::max(m_installation.build, packageBuild.value_or(0));
+    return canRun && info.build > installed && !isSkipped;
 }
 
 Task<> UpdateChecker::update(UpdateInfo info, Route chosen, RunToken token)
@@ -299,6 +301,8 @@ Task<> UpdateChecker::installPackage(UpdateInfo info, Route chosen, RunToken tok
         QFile::remove(package);
         if (token.isStale())
             co_return;
+        // The next check offers nothing older than what is now installed.
+        m_installation.build = std::max(m_installation.build, info.build);
         m_work = Work::none;
         phase = Phase{.kind = Phase::Kind::installed, .info = info, .route = chosen};
         co_return;

@@ -55,6 +55,9 @@ public:
         QByteArray publicKey;
         // The version that dpkg installed, when the copy is the system's package.
         std::optional<QString> packageVersion;
+        // Asks dpkg for that version, which blocks: each check runs it on a worker, so that an upgrade made meanwhile
+        // counts.
+        std::function<std::optional<QString>()> findPackageVersion;
     };
 
     enum class Trigger { automatic, user };
@@ -78,9 +81,6 @@ public:
     static inline const Setting<double> lastCheck{"lastUpdateCheck"};
     static inline const Setting<double> skippedBuild{"skippedUpdateBuild"};
 
-    // Tells whether the system's package manager installed this copy, which blocks: the first check runs it on a
-    // worker.
-    std::function<std::optional<QString>()> findPackageVersion;
     // Shows the user a genuine image or package that could not be installed. Set from above.
     std::function<void(const QString& path)> openImage = [](const QString&) {};
 

@@ -87,6 +87,16 @@ TEST_F(PackageUpdate, HandsTheVerifiedPackageToPackageKit)
     EXPECT_FALSE(QFileInfo::exists(call[3])) << "Once installed, the download goes";
     EXPECT_EQ(UpdateSheet(updater).title(), "Pelorin 1.8 is installed");
     EXPECT_TRUE(opened.isEmpty());
+    wait(updater.check(Trigger::user));
+    EXPECT_EQ(updater.phase.value().kind, Kind::upToDate) << "What is installed is not offered again";
+}
+
+TEST_F(PackageUpdate, OffersNothingThatDpkgHasInstalledMeanwhile)
+{
+    installation.findPackageVersion = [] { return std::optional<QString>("1.0.0-8"); };
+    UpdateChecker updater(installation, clock);
+    wait(updater.check(Trigger::user));
+    EXPECT_EQ(updater.phase.value().kind, Kind::upToDate);
 }
 
 TEST_F(PackageUpdate, RefusesAPackageThatIsNotTheNewerOnePublishedAndHandsNothingOver)
