@@ -42,7 +42,8 @@ QImage squareImage(const StatusLabel& label, double scale)
     case StatusLabel::Form::value:
         // Capitals 8 pixels high, the least that can be read.
         paintLine(painter, label.first, Font{11}.semibold(), captionInk, 9);
-        paintLine(painter, label.second, Font{11}.medium(), Tint::white, 20);
+        // The tile has no room for the space before a unit: "48°C" is narrowed less than "48 °C".
+        paintLine(painter, QString(label.second).replace(" °C", "°C"), Font{11}.medium(), Tint::white, 20);
         break;
     case StatusLabel::Form::rates:
         paintLine(painter, shortRate(label.first), Font{9}.semibold(), uploadInk, 10);
