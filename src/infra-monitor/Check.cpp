@@ -5,6 +5,7 @@
 #include "core/NetProbe.h"
 #include "core/Strings.h"
 #include "infra-monitor/Pacer.h"
+#include "platform/Socket.h"
 #include "platform/TlsHandshake.h"
 #include "platform/WorkerPool.h"
 
@@ -165,13 +166,35 @@ bool itemMatches(int status, const QString& item)
     return !numbers.isEmpty() && status == numbers[0];
 }
 
-bool acceptsHTTPS(const QString& host)
+// In seconds, from the start to a connection with any of them.
+std::optional<double> connectionTime(const QByteArrayList& addresses)
 {
-    try {
-        return NetProbe::tcpConnect(NetProbe::resolve(host), 443, 3).has_value();
-    } catch (const NetProbe::ProbeError&) {
-        return false;
+    const double start = monotonicSeconds();
+    if (Socket::connectToFirst(addresses, 443, start + 3).error != 0)
+        return std::nullopt;
+    return monotonicSeconds() - start;
+}
+
+bool isInternetReachable(const QStringList& hosts)
+{
+    // Linux repeats a connection request that has gone unanswered after a second.
+    constexpr double firstRetry = 1;
+    QByteArrayList addresses;
+    for (const QString& host : hosts) {
+        try {
+            addresses.append(NetProbe::resolve(host).storage);
+        } catch (const NetProbe::ProbeError&) {
+        }
     }
+    const auto first = connectionTime(addresses);
+    if (!first)
+        return false;
+    if (*first < firstRetry)
+        return true;
+    // Either the way is slow, or it came back while the probe waited, in which case it was cut when the checks failed.
+    // A slow way answers slowly again; one that has just come back answers at once.
+    const auto second = connectionTime(addresses);
+    return second && *second >= firstRetry;
 }
 
 } // namespace
@@ -200,8 +223,9 @@ Task<bool> probeInternet()
 {
     // A pool of its own: it must answer when a thousand checks hang.
     static const WorkerPool pool("internet", 2);
-    return pool.run([first = host(Endpoint::internetProbe), second = host(Endpoint::secondInternetProbe)] {
-        return acceptsHTTPS(first) || acceptsHTTPS(second);
+    // Both at once, so that a resolver that is blocked on this network costs no time.
+    return pool.run([hosts = QStringList{host(Endpoint::internetProbe), host(Endpoint::secondInternetProbe)}] {
+        return isInternetReachable(hosts);
     });
 }
 

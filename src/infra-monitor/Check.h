@@ -12,7 +12,7 @@ Task<CheckResult> check(MonitorConfig);
 // Whether a list such as "200-299, 301" accepts the status. An empty list accepts 200 to 399.
 bool statusMatches(int status, const QString& expected);
 
-// Whether one of two public resolvers accepts a connection.
+// Whether one of two public resolvers accepted a connection at once, when the probe began.
 Task<bool> probeInternet();
 
 // The end of validity of the certificate that the server presents, trusted or not.

@@ -45,6 +45,7 @@ InfraMonitor::Sources liveSources()
                 NotificationCenter::shared().post(notification, [] { InfraMonitor::shared().openMonitorPage(); });
             },
         .setBadge = &setLauncherBadge,
+        .pathSettled = [] { return path->settled(); },
         .isOnline = [] { return path->isSatisfied.value(); },
         .isSuspended = [] { return PowerState::shared().isSuspended.value(); },
         .isLowPowerMode = [] { return PowerState::shared().isLowPowerMode.value(); },
@@ -167,7 +168,7 @@ void InfraMonitor::handlePathUpdate(bool isSatisfied)
     if (isSatisfied == online)
         return;
     online = isSatisfied;
-    m_internetCheckedAt = distantPast;
+    m_lastProbe.reset();
     if (isSatisfied) {
         m_resumeAt = m_clock.bootTime() + graceAfterReconnecting;
         return scheduleAll(graceAfterReconnecting);

@@ -26,10 +26,12 @@ public:
         std::function<Task<bool>()> probeInternet = &pelorin::probeInternet;
         std::function<Task<std::optional<QDateTime>>(QUrl, double)> fetchCertificateExpiry =
             &pelorin::fetchCertificateExpiry;
-        std::function<void(Webhook::Event, QString url)> sendWebhook = &Webhook::send;
+        std::function<Task<std::optional<QString>>(Webhook::Event, QString url)> sendWebhook = &Webhook::send;
         std::function<Task<NotificationStatus>()> notificationStatus = &NotificationCenter::status;
         std::function<void(Notification)> postNotification = [](const Notification&) {};
         std::function<void(int)> setBadge = [](int) {};
+        // Ends once the network path has been read after every change that the system has reported so far.
+        std::function<Task<>()> pathSettled = []() -> Task<> { co_return; };
         // These three are observed.
         std::function<bool()> isOnline = [] { return true; };
         std::function<bool()> isSuspended = [] { return false; };
@@ -129,7 +131,8 @@ private:
     void startDueChecks();
 
     Task<> runCheck(MonitorConfig);
-    Task<bool> internetReachable();
+    Task<bool> internetReachable(double checkBegan);
+    bool isInternetTrusted(double checkBegan) const;
     Task<> refreshInternetState();
     void record(const CheckResult&, const MonitorConfig&);
     void detectSlowness(MonitorState&, const CheckResult&, const MonitorConfig&);
@@ -137,6 +140,7 @@ private:
     void evaluateCertificate(const QUuid& id);
     void applySettings(const MonitorConfig&);
     void raise(const Alert&, const MonitorConfig&);
+    Task<> postWebhook(Webhook::Event, QString url, QUuid monitorID);
 
     Sources m_sources;
     Clock& m_clock;
@@ -148,10 +152,26 @@ private:
     double m_resumeAt = distantPast;
     // How often the machine has lost its network or slept.
     int m_interruptions = 0;
-    double m_internetCheckedAt = distantPast;
-    bool m_isInternetOK = true;
+    struct InternetProbe {
+        double startedAt;
+        bool isReachable;
+    };
+    std::optional<InternetProbe> m_lastProbe;
+    // When the last probe began that found the internet cut off.
+    double m_internetLostAt = distantPast;
     bool m_isProbing = false;
-    std::vector<Completion<bool>> m_awaitingProbe;
+    struct ProbeWait {
+        double checkBegan;
+        Completion<bool> answer;
+    };
+    std::vector<ProbeWait> m_awaitingProbe;
+    // Whether each monitor's last down alert reached the group's webhook, so that an up alert goes only where the down
+    // went. A monitor that has none here went down before this start: its up alert is posted.
+    struct DownPost {
+        QString url;
+        Completion<bool> isDelivered;
+    };
+    std::map<QUuid, DownPost> m_downPosts;
 
     // Removing a monitor's run drops the result of its check.
     std::map<QUuid, Run> m_inFlight;

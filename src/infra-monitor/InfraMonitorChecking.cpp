@@ -31,6 +31,8 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     const bool isFirst = state(id).history.isEmpty();
     if (isFirst)
         states.modify(id, [](MonitorState& state) { state.checking = true; });
+    const double runBegan = m_clock.bootTime();
+    const QDateTime runBeganAt = m_clock.now();
 
     const CheckResult result = co_await m_sources.check(checked);
     if (token.isStale())
@@ -38,9 +40,19 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     if (isFirst)
         states.modify(id, [](MonitorState& state) { state.checking = false; });
 
-    const bool counts = result.ok || checked.isInternetCheck() || co_await internetReachable();
+    // The check itself may have waited for its turn among many before it began.
+    const double checkBegan =
+        std::clamp(runBegan + double(runBeganAt.msecsTo(result.date)) / 1000, runBegan, m_clock.bootTime());
+    bool counts = result.ok || checked.isInternetCheck() || co_await internetReachable(checkBegan);
     if (token.isStale())
         co_return;
+    if (counts && !result.ok) {
+        // A link that has just gone makes checks fail at once, before its loss has been reported.
+        co_await m_sources.pathSettled();
+        if (token.isStale())
+            co_return;
+        counts = m_sources.isOnline();
+    }
     const MonitorConfig current = monitor(id).value_or(checked);
     // A check that was cut off by sleep or by the loss of the network says nothing about the service.
     const bool wasCutOff = !result.ok && interruptions != m_interruptions;
@@ -55,34 +67,59 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
         m_inFlight.erase(id);
 }
 
-Task<bool> InfraMonitor::internetReachable()
+// A failure counts only when a probe that began after the check found the internet reachable: an older answer may
+// be from before the cut. An answer stays good for the checks that began before it, for a while, so that one probe
+// serves a crowd of failures; the checks of a monitor that keeps failing begin after it, and so probe afresh.
+Task<bool> InfraMonitor::internetReachable(double checkBegan)
 {
-    if (m_clock.bootTime() - m_internetCheckedAt < internetProbeLifetime)
-        co_return bool(m_isInternetOK);
-    Completion<bool> answer;
-    m_awaitingProbe.push_back(answer);
+    if (m_lastProbe && m_lastProbe->startedAt >= checkBegan &&
+        m_clock.bootTime() - m_lastProbe->startedAt < internetProbeLifetime)
+        co_return isInternetTrusted(checkBegan);
+    const ProbeWait& wait = m_awaitingProbe.emplace_back(checkBegan);
+    const Completion<bool> answer = wait.answer;
     if (!std::exchange(m_isProbing, true))
         refreshInternetState();
-    co_return co_await answer;
+    co_await answer;
+    co_return isInternetTrusted(checkBegan);
 }
 
-// One probe answers every check that has failed meanwhile.
+// A check that ran while the internet was found cut off, or soon after, may have failed for that alone: a time-out
+// that began during a cut can end after it.
+bool InfraMonitor::isInternetTrusted(double checkBegan) const
+{
+    return m_lastProbe && m_lastProbe->isReachable && m_internetLostAt < checkBegan - internetProbeLifetime;
+}
+
+// One probe answers every check that began before it and has failed meanwhile.
 Task<> InfraMonitor::refreshInternetState()
 {
     const RunToken token = m_lifetime.token();
-    const bool isOK = co_await m_sources.probeInternet();
-    if (token.isStale())
-        co_return;
-    m_isInternetOK = isOK;
-    m_internetCheckedAt = m_clock.bootTime();
-    m_isProbing = false;
-    for (const Completion<bool>& answer : std::exchange(m_awaitingProbe, {})) {
-        answer.resolve(isOK);
-        // A thousand alerts in one turn of the event loop would freeze the window.
-        Completion<bool> nextTurn;
-        nextTurn.resolve(true);
-        co_await nextTurn;
+    while (!m_awaitingProbe.empty()) {
+        const double startedAt = m_clock.bootTime();
+        const bool isReachable = co_await m_sources.probeInternet();
+        if (token.isStale())
+            co_return;
+        m_lastProbe = InternetProbe{startedAt, isReachable};
+        if (!isReachable)
+            m_internetLostAt = std::max(m_internetLostAt, startedAt);
+        std::vector<Completion<bool>> answered;
+        std::erase_if(m_awaitingProbe, [&](const ProbeWait& wait) {
+            if (wait.checkBegan > startedAt)
+                return false;
+            answered.push_back(wait.answer);
+            return true;
+        });
+        for (const Completion<bool>& answer : answered) {
+            answer.resolve(isReachable);
+            // A thousand alerts in one turn of the event loop would freeze the window.
+            Completion<bool> nextTurn;
+            nextTurn.resolve(true);
+            co_await nextTurn;
+            if (token.isStale())
+                co_return;
+        }
     }
+    m_isProbing = false;
 }
 
 void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monitor)
@@ -185,8 +222,39 @@ void InfraMonitor::raise(const Alert& alert, const MonitorConfig& monitor)
     const auto [notification, event] = alert.inGroup(owner->name);
     if (owner->notify)
         m_sources.postNotification(notification);
-    if (!trimmedOfSpaces(owner->webhookURL).isEmpty())
-        m_sources.sendWebhook(event, owner->webhookURL);
+    const QString url = trimmedOfSpaces(owner->webhookURL);
+    if (!url.isEmpty()) {
+        postWebhook(event, url, monitor.id);
+    } else if (event.down) {
+        Completion<bool> isDelivered;
+        isDelivered.resolve(false);
+        m_downPosts.insert_or_assign(monitor.id, DownPost{url, isDelivered});
+    }
+}
+
+// Posted once, never again. A receiver that missed an outage's start hears nothing of its end, since an "up" alone
+// would tell of an outage it never knew.
+Task<> InfraMonitor::postWebhook(Webhook::Event event, QString url, QUuid monitorID)
+{
+    const RunToken token = m_lifetime.token();
+    const bool isUp = !event.down && !event.warning && !event.isTest;
+    if (isUp) {
+        if (const auto down = m_downPosts.find(monitorID); down != m_downPosts.end()) {
+            const DownPost post = down->second;
+            m_downPosts.erase(down);
+            const bool isDelivered = co_await post.isDelivered;
+            if (token.isStale() || !isDelivered || post.url != url)
+                co_return;
+        }
+    }
+    if (!event.down) {
+        co_await m_sources.sendWebhook(std::move(event), url);
+        co_return;
+    }
+    const Completion<bool> isDelivered;
+    m_downPosts.insert_or_assign(monitorID, DownPost{url, isDelivered});
+    const std::optional<QString> problem = co_await m_sources.sendWebhook(std::move(event), url);
+    isDelivered.resolve(!problem);
 }
 
 } // namespace pelorin

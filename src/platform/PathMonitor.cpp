@@ -41,24 +41,37 @@ void PathMonitor::start(std::function<void(const NetworkPath&)> handler)
     m_settling.start(0);
 }
 
-void PathMonitor::takeNotices()
+bool PathMonitor::takeNotices()
 {
+    bool isAny = false;
     // What they say does not matter, so neither does an overrun: the path is read afresh.
-    while (recv(m_notices.get(), nullptr, 0, MSG_TRUNC) >= 0 || errno == ENOBUFS) {
-    }
+    while (recv(m_notices.get(), nullptr, 0, MSG_TRUNC | MSG_DONTWAIT) >= 0 || errno == ENOBUFS)
+        isAny = true;
     // One change comes as a burst, in the middle of which there may be no route.
-    if (!m_settling.isActive())
+    if (isAny && !m_settling.isActive())
         m_settling.start(100);
+    return isAny;
+}
+
+Task<> PathMonitor::settled()
+{
+    takeNotices();
+    if (!m_settling.isActive())
+        co_return;
+    const Completion<bool> reading = m_awaitingReading.emplace_back();
+    co_await reading;
 }
 
 void PathMonitor::update()
 {
     const NetworkPath path = NetworkPath::current();
-    if (std::exchange(m_path, path) == path)
-        return;
-    isSatisfied = path.isSatisfied();
-    if (m_handler)
-        m_handler(path);
+    if (std::exchange(m_path, path) != path) {
+        isSatisfied = path.isSatisfied();
+        if (m_handler)
+            m_handler(path);
+    }
+    for (const Completion<bool>& reading : std::exchange(m_awaitingReading, {}))
+        reading.resolve(true);
 }
 
 } // namespace pelorin

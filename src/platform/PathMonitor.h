@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Completion.h"
 #include "platform/FileDescriptor.h"
 
 #include <QProperty>
@@ -26,14 +27,20 @@ public:
     // True until the first reading.
     QProperty<bool> isSatisfied{true};
 
+    // Ends once the path has been read after every change that the kernel has reported so far, also those that the
+    // event loop has not yet delivered.
+    Task<> settled();
+
 private:
-    void takeNotices();
+    // True when there were any.
+    bool takeNotices();
     void update();
 
     FileDescriptor m_notices;
     QTimer m_settling;
     std::optional<NetworkPath> m_path;
     std::function<void(const NetworkPath&)> m_handler;
+    std::vector<Completion<bool>> m_awaitingReading;
 };
 
 } // namespace pelorin

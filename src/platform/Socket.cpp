@@ -119,6 +119,40 @@ Connection connectToAny(const QByteArrayList& addresses, quint16 port, double de
     return connection;
 }
 
+Connection connectToFirst(const QByteArrayList& addresses, quint16 port, double deadline)
+{
+    std::vector<Connection> attempts;
+    std::vector<pollfd> entries;
+    int error = EHOSTUNREACH;
+    for (const QByteArray& address : addresses) {
+        Connection attempt = beginConnect(withPort(address, port));
+        if (attempt.error != 0) {
+            error = attempt.error;
+            continue;
+        }
+        entries.push_back({.fd = attempt.socket.get(), .events = POLLOUT});
+        attempts.push_back(std::move(attempt));
+    }
+    while (!entries.empty()) {
+        const double left = std::clamp(deadline - monotonicSeconds(), 0.0, 86400.0);
+        const int ready = poll(entries.data(), nfds_t(entries.size()), int(std::ceil(left * 1000)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return {.error = ready == 0 ? ETIMEDOUT : errno};
+        for (std::size_t index = entries.size(); index-- > 0;) {
+            if (entries[index].revents == 0)
+                continue;
+            error = connectionError(attempts[index].socket);
+            if (error == 0)
+                return std::move(attempts[index]);
+            entries.erase(entries.begin() + qsizetype(index));
+            attempts.erase(attempts.begin() + qsizetype(index));
+        }
+    }
+    return {.error = error};
+}
+
 bool isConnectedToItself(const FileDescriptor& socket)
 {
     sockaddr_storage local{};

@@ -42,6 +42,8 @@ int connectionError(const FileDescriptor&);
 Connection connect(const QByteArray& address, double deadline);
 // Tries the addresses in turn, each with its share of the time left.
 Connection connectToAny(const QByteArrayList& addresses, quint16 port, double deadline);
+// Tries them all at once: the first connection made wins. The error is that of the last attempt to fail.
+Connection connectToFirst(const QByteArrayList& addresses, quint16 port, double deadline);
 
 // True for a socket whose connect() to an unused local port was answered by itself.
 bool isConnectedToItself(const FileDescriptor&);

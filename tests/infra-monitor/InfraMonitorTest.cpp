@@ -26,6 +26,12 @@ Task<T> later(Completion<T> completion)
     co_return co_await completion;
 }
 
+Task<> settledAfter(std::optional<Completion<bool>> held)
+{
+    if (held)
+        co_await *held;
+}
+
 class Engine : public testing::Test {
 protected:
     Engine() { restart(); }
@@ -36,22 +42,33 @@ protected:
             InfraMonitor::Sources{
                 .folder = folder.path(),
                 .check =
-                    [this](const MonitorConfig&) {
+                    [this](const MonitorConfig& checked) {
                         ++checks;
-                        const CheckResult result{clock.now(), ms.has_value(), ms,
-                                                 ms ? std::nullopt : std::optional<QString>("Timed out")};
+                        const bool ok = ms.has_value() && !failingTargets.contains(checked.target);
+                        const CheckResult result{clock.now(), ok, ok ? ms : std::nullopt,
+                                                 ok ? std::nullopt : std::optional<QString>("Timed out")};
                         return held ? later(*std::exchange(held, std::nullopt)) : answer(result);
                     },
-                .probeInternet = [this] { return answer(hasInternet); },
+                .probeInternet =
+                    [this] {
+                        ++probes;
+                        return probeHeld ? later(*std::exchange(probeHeld, std::nullopt)) : answer(hasInternet);
+                    },
                 .fetchCertificateExpiry =
                     [this](const QUrl&, double) {
                         ++fetches;
                         return answer(expiry);
                     },
-                .sendWebhook = [this](const Webhook::Event& event, const QString&) { posts.append(event.text()); },
+                .sendWebhook =
+                    [this](const Webhook::Event& event, const QString&) {
+                        posts.append(event.text());
+                        return webhookHeld ? later(*std::exchange(webhookHeld, std::nullopt))
+                                           : answer(std::optional<QString>(webhookProblem));
+                    },
                 .notificationStatus = [] { return answer(NotificationStatus::authorized); },
                 .postNotification = [this](const Notification& shown) { alerts += shown.title + " | " + shown.body; },
                 .setBadge = [this](int count) { badge = count; },
+                .pathSettled = [this] { return settledAfter(std::exchange(pathHeld, std::nullopt)); },
                 .isOnline = [this] { return isOnline.value(); },
                 .isSuspended = [this] { return isSuspended.value(); },
                 .isLowPowerMode = [this] { return isLowPowerMode.value(); }},
@@ -78,6 +95,18 @@ protected:
         return state().status;
     }
 
+    // Another monitor in the group of the first.
+    MonitorConfig add(const QString& name)
+    {
+        MonitorConfig other = api;
+        other.id = QUuid::createUuid();
+        other.name = name;
+        other.target = name.toLower() + ".test";
+        engine->upsertMonitor(other);
+        clock.advance(0);
+        return other;
+    }
+
     const MonitorState& state() const { return engine->state(api.id); }
     QByteArray file(const QString& name) const { return readFile(folder.filePath(name)).value_or(""); }
     QStringList takeAlerts() { return std::exchange(alerts, {}); }
@@ -89,8 +118,12 @@ protected:
     bool hasInternet = true;
     std::optional<double> ms = 10;
     std::optional<Completion<CheckResult>> held;
+    std::optional<Completion<bool>> probeHeld, pathHeld;
+    QSet<QString> failingTargets;
+    std::optional<Completion<std::optional<QString>>> webhookHeld;
+    std::optional<QString> webhookProblem;
     std::optional<QDateTime> expiry;
-    int checks = 0, fetches = 0, badge = -1;
+    int checks = 0, fetches = 0, probes = 0, badge = -1;
     QStringList alerts, posts;
     MonitorConfig api{.name = "API", .target = "a.test"};
     std::optional<InfraMonitor> engine;
@@ -146,6 +179,146 @@ TEST_F(Engine, OnlyTheInternetCheckFailsWithoutInternet)
     api.connectivity = true;
     save();
     EXPECT_THAT((std::vector{next(failure), next(failure)}), ElementsAre(up, down));
+}
+
+TEST_F(Engine, OnlyAProbeThatBeganAfterTheCheckCanCountItsFailure)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 3600;
+    save();
+    failingTargets = {"broken.test"};
+    const MonitorConfig broken = add("Broken");
+    EXPECT_EQ(engine->state(broken.id).status, down);
+    EXPECT_EQ(probes, 1);
+    takeAlerts();
+
+    // The router loses the internet 10 s after the probe that found it: that answer is older than the failed check.
+    clock.advance(10);
+    hasInternet = false;
+    failingTargets.insert("a.test");
+    engine->checkNow(api.id);
+    clock.advance(0);
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_EQ(probes, 2);
+
+    // A monitor that keeps failing probes each time, and does not keep an old answer fresh.
+    hasInternet = true;
+    for (int round = 0; round < 3; ++round) {
+        clock.advance(5);
+        engine->checkNow(broken.id);
+        clock.advance(0);
+    }
+    EXPECT_EQ(probes, 5);
+
+    // Checks that began before a probe share its answer; one that began after it waits for the next.
+    clock.advance(40);
+    probeHeld.emplace();
+    const Completion<bool> probe = *probeHeld;
+    engine->checkNow(api.id);
+    engine->checkNow(broken.id);
+    clock.advance(1);
+    failingTargets.insert("late.test");
+    const MonitorConfig late = add("Late");
+    EXPECT_EQ(probes, 6);
+    probe.resolve(true);
+    clock.advance(0);
+    EXPECT_EQ(probes, 7);
+    EXPECT_EQ(state().status, down);
+    EXPECT_EQ(engine->state(late.id).status, down);
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre("API is down | a.test: Timed out · Lab", "Late is down | late.test: Timed out · Lab"));
+}
+
+TEST_F(Engine, AFailureDuringOrJustAfterACutWaits)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 3600;
+    save();
+    failingTargets = {"broken.test"};
+    const MonitorConfig broken = add("Broken");
+    takeAlerts();
+
+    // A check that begins during a cut and times out after it.
+    clock.advance(60);
+    held.emplace();
+    const Completion<CheckResult> result = *held;
+    const QDateTime began = clock.now();
+    engine->checkNow(api.id);
+    hasInternet = false;
+    clock.advance(2);
+    engine->checkNow(broken.id);
+    clock.advance(0);
+    hasInternet = true;
+    clock.advance(2);
+    engine->checkNow(broken.id);
+    clock.advance(0);
+    result.resolve({began, false, {}, "Timed out"});
+    clock.advance(0);
+    EXPECT_EQ(state().status, waiting);
+
+    // A link that goes as checks begin fails them before its loss is reported.
+    clock.advance(60);
+    pathHeld.emplace();
+    const Completion<bool> settled = *pathHeld;
+    failingTargets.insert("a.test");
+    engine->checkNow(api.id);
+    clock.advance(0);
+    isOnline = false;
+    settled.resolve(true);
+    clock.advance(0);
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_EQ(state().history.size(), 1);
+    EXPECT_THAT(alerts, IsEmpty());
+
+    isOnline = true;
+    clock.advance(60);
+    EXPECT_EQ(state().status, down);
+    EXPECT_THAT(takeAlerts(), ElementsAre("API is down | a.test: Timed out · Lab"));
+}
+
+TEST_F(Engine, AnUpIsPostedOnlyWhereItsDownArrived)
+{
+    api.failuresBeforeAlert = 1;
+    save();
+    const auto outage = [&] {
+        next(failure);
+        next(10);
+    };
+    webhookProblem = "The server answered HTTP 500";
+    next(failure);
+    webhookProblem.reset();
+    next(10);
+    EXPECT_THAT(posts, ElementsAre("🔴 API is down: a.test (Timed out) · Lab"));
+
+    posts.clear();
+    webhookHeld.emplace();
+    const Completion<std::optional<QString>> delivery = *webhookHeld;
+    outage();
+    EXPECT_EQ(posts.size(), 1);
+    delivery.resolve(std::nullopt);
+    clock.advance(0);
+    EXPECT_THAT(posts,
+                ElementsAre("🔴 API is down: a.test (Timed out) · Lab", "🟢 API is back up after 1m: a.test · Lab"));
+
+    // Down while the group had no webhook, up after one was set.
+    posts.clear();
+    MonitorGroup lab = engine->groups.value().first();
+    lab.webhookURL = " ";
+    engine->upsertGroup(lab);
+    next(failure);
+    lab.webhookURL = "https://hooks.test";
+    engine->upsertGroup(lab);
+    next(10);
+    EXPECT_THAT(posts, IsEmpty());
+
+    // Down before a restart, whose alert went out then.
+    next(failure);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    restart();
+    posts.clear();
+    next(10);
+    EXPECT_EQ(posts.size(), 1);
+    EXPECT_EQ(alerts.size(), 8);
 }
 
 TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
