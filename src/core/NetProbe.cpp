@@ -116,9 +116,9 @@ Target resolve(const QString& host, Family preferred)
 {
     static const QRegularExpression brackets(R"(\A[\[\]]+|[\[\]]+\z)");
     const QString name = trimmedOfSpaces(host).remove(brackets);
-    const QByteArrayList addresses = Socket::resolve(name);
+    const auto [addresses, failure] = Socket::lookUp(name);
     if (addresses.isEmpty())
-        throw ProbeError::resolve(host);
+        throw ProbeError::resolve(host, failure);
     const auto match = std::ranges::find(addresses, preferred == Family::ipv6 ? AF_INET6 : AF_INET, Socket::family);
     const QByteArray& chosen = match != addresses.end() ? *match : addresses.first();
     return {name, numericHost(chosen), Socket::family(chosen) == AF_INET6, chosen};
@@ -160,11 +160,16 @@ quint16 checksum(QByteArrayView bytes)
 
 std::optional<double> tcpConnect(const Target& target, quint16 port, double timeout)
 {
+    return tryToConnect(target, port, timeout).time;
+}
+
+ConnectAttempt tryToConnect(const Target& target, quint16 port, double timeout)
+{
     const double start = monotonicSeconds();
     const Socket::Connection connection = Socket::connect(Socket::withPort(target.storage, port), start + timeout);
     if (connection.error != 0)
-        return std::nullopt;
-    return (monotonicSeconds() - start) * 1000;
+        return {.error = connection.error};
+    return {.time = (monotonicSeconds() - start) * 1000};
 }
 
 } // namespace pelorin::NetProbe

@@ -2,6 +2,7 @@
 
 #include "platform/EchoSocket.h"
 #include "platform/Error.h"
+#include "platform/Socket.h"
 
 #include <QStringList>
 
@@ -21,7 +22,10 @@ class ProbeError : public Error {
 public:
     enum class Kind { resolve, socket };
 
-    static ProbeError resolve(const QString& host) { return {Kind::resolve, "Couldn't resolve “" + host + "”."}; }
+    static ProbeError resolve(const QString& host, Socket::LookupFailure why = Socket::LookupFailure::resolverFailed)
+    {
+        return {Kind::resolve, "Couldn't resolve “" + host + "”.", {}, why};
+    }
     // The advice, if any, ends the message too.
     static ProbeError socket(const QString& message, QString advice = {})
     {
@@ -31,10 +35,13 @@ public:
     Kind kind;
     // How to mend the fault, in one line; may be empty.
     QString advice;
+    // For a name that was not resolved.
+    Socket::LookupFailure lookupFailure;
 
 private:
-    ProbeError(Kind kind, QString description, QString advice = {})
-        : Error(std::move(description)), kind(kind), advice(std::move(advice))
+    ProbeError(Kind kind, QString description, QString advice = {},
+               Socket::LookupFailure why = Socket::LookupFailure::none)
+        : Error(std::move(description)), kind(kind), advice(std::move(advice)), lookupFailure(why)
     {
     }
 };
@@ -80,5 +87,13 @@ quint16 checksum(QByteArrayView bytes);
 
 // The time to connect, in milliseconds.
 std::optional<double> tcpConnect(const Target&, quint16 port, double timeout);
+
+struct ConnectAttempt {
+    // In milliseconds, when connected.
+    std::optional<double> time;
+    // The system's error number otherwise.
+    int error = 0;
+};
+ConnectAttempt tryToConnect(const Target&, quint16 port, double timeout);
 
 } // namespace pelorin::NetProbe

@@ -5,6 +5,7 @@
 #include "core/NetProbe.h"
 #include "core/Strings.h"
 #include "infra-monitor/Pacer.h"
+#include "platform/Files.h"
 #include "platform/Socket.h"
 #include "platform/TlsHandshake.h"
 #include "platform/WorkerPool.h"
@@ -51,6 +52,38 @@ private:
     bool m_isFound = false;
 };
 
+QString lookupFailureText(Socket::LookupFailure failure)
+{
+    using enum Socket::LookupFailure;
+    switch (failure) {
+    case noSuchName: return "No such name";
+    case noRecords: return "No records";
+    case timedOut: return "Resolver timed out";
+    case none:
+    case resolverFailed: break;
+    }
+    return "Resolver failed or unreachable";
+}
+
+QString unresolvedText(Socket::LookupFailure failure)
+{
+    const QString text = "Couldn't resolve host";
+    return failure == Socket::LookupFailure::none ? text : text + ": " + lookupFailureText(failure).toLower();
+}
+
+// Said of a connection that was not made.
+QString connectionErrorText(int error)
+{
+    switch (error) {
+    case ECONNREFUSED: return "Connection refused";
+    case ETIMEDOUT: return "Timed out";
+    case EHOSTUNREACH: return "No route to host";
+    case ENETUNREACH:
+    case ENETDOWN: return "Network unreachable";
+    default: return systemErrorText(error);
+    }
+}
+
 QString describeURLError(const TransportError& error)
 {
     using enum TransportError::Kind;
@@ -58,6 +91,8 @@ QString describeURLError(const TransportError& error)
     case timedOut: return "Timed out";
     case cannotFindHost: return "Couldn't resolve host";
     case cannotConnect: return "Connection refused";
+    case noRoute: return connectionErrorText(EHOSTUNREACH);
+    case notConnected: return connectionErrorText(ENETUNREACH);
     case connectionLost: return "Connection lost";
     case certificateUntrusted:
     case secureConnectionFailed: return "TLS / certificate error";
@@ -94,19 +129,30 @@ Task<CheckResult> checkHTTP(MonitorConfig monitor)
             co_return failure("“" + keyword + "” not found");
         co_return success(response.headMilliseconds);
     } catch (const TransportError& error) {
-        co_return failure(describeURLError(error));
+        if (error.kind != TransportError::Kind::cannotFindHost)
+            co_return failure(describeURLError(error));
     }
+    // The client does not say why the name was not found, so the resolver is asked once more.
+    const QString host = url->host();
+    co_return failure(
+        unresolvedText(co_await WorkerPool::network().run([host] { return Socket::lookUp(host).failure; })));
 }
 
 CheckResult checkPing(const MonitorConfig& monitor)
 {
     NetProbe::ICMPSocket socket(NetProbe::resolve(monitor.target));
+    // Connecting a datagram socket only looks up the route.
+    if (const int error = Socket::beginConnect(socket.target().storage, SOCK_DGRAM).error; error != 0)
+        return failure(connectionErrorText(error));
+    std::optional<QString> unreachable;
     for (quint16 sequence = 1; sequence <= 3; ++sequence) {
         const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0));
         if (reply && reply->kind == NetProbe::EchoReply::Kind::echo)
             return success(reply->rtt);
+        if (reply && reply->kind == NetProbe::EchoReply::Kind::unreachable)
+            unreachable = "Host unreachable (from " + reply->from + ")";
     }
-    return failure("No reply");
+    return failure(unreachable.value_or("No reply"));
 }
 
 CheckResult checkTCP(const MonitorConfig& monitor)
@@ -114,17 +160,29 @@ CheckResult checkTCP(const MonitorConfig& monitor)
     const auto peer = parseHostPort(monitor.target);
     if (!peer)
         return failure("Use host:port");
-    const auto ms = NetProbe::tcpConnect(NetProbe::resolve(peer->host), peer->port, monitor.boundedTimeout());
-    return ms ? success(*ms) : failure("Port " + QString::number(peer->port) + " closed or filtered");
+    const auto [ms, error] =
+        NetProbe::tryToConnect(NetProbe::resolve(peer->host), peer->port, monitor.boundedTimeout());
+    if (ms)
+        return success(*ms);
+    const QString port = "Port " + QString::number(peer->port);
+    switch (error) {
+    case ECONNREFUSED: return failure(port + " closed: connection refused");
+    case ETIMEDOUT: return failure(port + " closed or filtered: timed out");
+    default: return failure(connectionErrorText(error));
+    }
 }
 
 CheckResult checkDNS(const MonitorConfig& monitor)
 {
     const double start = monotonicSeconds();
-    const QStringList addresses = NetProbe::resolveAddresses(monitor.target);
+    const auto [found, why] = Socket::lookUp(monitor.target);
     const double ms = (monotonicSeconds() - start) * 1000;
+    QStringList addresses;
+    for (const QByteArray& address : found)
+        addresses.append(NetProbe::numericHost(address));
+    addresses.removeDuplicates();
     if (addresses.isEmpty())
-        return failure("No records");
+        return failure(lookupFailureText(why));
     const QString expected = trimmedOfSpaces(monitor.expectedAddress);
     if (!expected.isEmpty() && !addresses.contains(expected))
         return failure("Resolves to " + addresses.mid(0, 2).join(", "));
@@ -138,7 +196,7 @@ Task<CheckResult> onWorker(CheckResult (*blockingCheck)(const MonitorConfig&), M
     } catch (const NetProbe::ProbeError& error) {
         const bool isUnknownHost = error.kind == NetProbe::ProbeError::Kind::resolve;
         const QString advice = error.advice.isEmpty() ? QString() : ". " + error.advice;
-        co_return failure(isUnknownHost ? "Couldn't resolve host" : "Couldn't open ICMP socket" + advice);
+        co_return failure(isUnknownHost ? unresolvedText(error.lookupFailure) : "Couldn't open ICMP socket" + advice);
     }
 }
 

@@ -22,6 +22,7 @@ QString describe(TransportError::Kind kind)
     case cannotFindHost: return "A server with that name could not be found.";
     case cannotConnect: return "Could not connect to the server.";
     case notConnected: return "The internet connection appears to be offline.";
+    case noRoute: return "There is no route to the server.";
     case connectionLost: return "The network connection was lost.";
     case certificateUntrusted: return "The certificate for this server is invalid.";
     case secureConnectionFailed: return "A secure connection to the server could not be made.";

@@ -61,6 +61,7 @@ public:
         cannotFindHost,
         cannotConnect,
         notConnected,
+        noRoute,
         connectionLost,
         certificateUntrusted,
         secureConnectionFailed,

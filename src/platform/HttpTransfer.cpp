@@ -201,7 +201,10 @@ Kind HttpTransfer::failureKind(CURLcode result) const
     case CURLE_URL_MALFORMAT: return Kind::unsupportedURL;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return Kind::cannotFindHost;
-    case CURLE_COULDNT_CONNECT: return systemError == ENETDOWN ? Kind::notConnected : Kind::cannotConnect;
+    case CURLE_COULDNT_CONNECT:
+        if (systemError == ENETDOWN || systemError == ENETUNREACH)
+            return Kind::notConnected;
+        return systemError == EHOSTUNREACH ? Kind::noRoute : Kind::cannotConnect;
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
     case CURLE_SEND_ERROR:

@@ -27,22 +27,50 @@ QByteArray withPort(QByteArray address, quint16 port)
     return address;
 }
 
-QByteArrayList resolve(const QString& host)
+namespace {
+
+LookupFailure lookupFailure(int error, double seconds)
+{
+    // The resolver gives up at once when it cannot send or when the server answers that it failed, and only after its
+    // time-out when no answer comes; the shortest time-out that it can be given is a second.
+    constexpr double shortestTimeout = 1;
+    switch (error) {
+    case EAI_NONAME: return LookupFailure::noSuchName;
+    case EAI_NODATA:
+    case EAI_ADDRFAMILY: return LookupFailure::noRecords;
+    case EAI_AGAIN: return seconds >= shortestTimeout ? LookupFailure::timedOut : LookupFailure::resolverFailed;
+    default: return LookupFailure::resolverFailed;
+    }
+}
+
+} // namespace
+
+Lookup lookUp(const QString& host)
 {
     const bool isAscii = std::ranges::all_of(host, [](QChar character) { return character.unicode() < 0x80; });
     const QByteArray name = isAscii ? host.toLatin1() : QUrl::toAce(host);
+    if (name.isEmpty() || name.contains('\0'))
+        return {.failure = LookupFailure::noSuchName};
     const addrinfo hints{.ai_family = AF_UNSPEC, .ai_socktype = SOCK_DGRAM};
     addrinfo* list = nullptr;
-    if (name.contains('\0') || getaddrinfo(name.constData(), nullptr, &hints, &list) != 0)
-        return {};
+    const double start = monotonicSeconds();
+    if (const int error = getaddrinfo(name.constData(), nullptr, &hints, &list); error != 0)
+        return {.failure = lookupFailure(error, monotonicSeconds() - start)};
 
-    QByteArrayList addresses;
+    Lookup lookup;
     for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
         if (entry->ai_family == AF_INET || entry->ai_family == AF_INET6)
-            addresses.append(QByteArray(reinterpret_cast<const char*>(entry->ai_addr), entry->ai_addrlen));
+            lookup.addresses.append(QByteArray(reinterpret_cast<const char*>(entry->ai_addr), entry->ai_addrlen));
     }
     freeaddrinfo(list);
-    return addresses;
+    if (lookup.addresses.isEmpty())
+        lookup.failure = LookupFailure::noRecords;
+    return lookup;
+}
+
+QByteArrayList resolve(const QString& host)
+{
+    return lookUp(host).addresses;
 }
 
 std::optional<QString> name(const QByteArray& address, int flags)

@@ -17,7 +17,17 @@ const sockaddr* raw(const QByteArray& address);
 int family(const QByteArray& address);
 QByteArray withPort(QByteArray address, quint16 port);
 
-// The IPv4 and IPv6 addresses of a host in the resolver's order; empty when it has none.
+// Why a host has no addresses.
+enum class LookupFailure { none, noSuchName, noRecords, timedOut, resolverFailed };
+
+struct Lookup {
+    // IPv4 and IPv6, in the resolver's order.
+    QByteArrayList addresses;
+    LookupFailure failure = LookupFailure::none;
+};
+
+Lookup lookUp(const QString& host);
+// The addresses alone; empty when there are none.
 QByteArrayList resolve(const QString& host);
 // getnameinfo() with the given flags.
 std::optional<QString> name(const QByteArray& address, int flags);

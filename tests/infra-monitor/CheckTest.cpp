@@ -30,19 +30,27 @@ TEST(Check, TellsWhatIsWrongWithRealServers)
         {{.target = "hanging.test", .timeout = -5}, "Timed out"},
         {{.target = "lab.test/truncated", .keyword = "end"}, "Connection lost"},
         {{.target = "self-signed.test"}, "TLS / certificate error"},
-        {{.target = "nowhere.test"}, "Couldn't resolve host"},
+        {{.target = "nowhere.test"}, "Couldn't resolve host: no such name"},
+        {{.target = "stuck.test"}, "Couldn't resolve host: resolver timed out"},
         {{.target = "server.test:9"}, "Connection refused"},
+        {{.target = "http://198.18.0.1"}, "Network unreachable"},
         {{.kind = ping, .target = "v6only.test"}, "ok"},
         {{.kind = ping, .target = "blackhole.test", .timeout = 1}, "No reply"},
-        {{.kind = ping, .target = "nowhere.test"}, "Couldn't resolve host"},
+        {{.kind = ping, .target = "nowhere.test"}, "Couldn't resolve host: no such name"},
+        {{.kind = ping, .target = "198.18.0.1", .timeout = 1}, "Host unreachable (from 198.51.100.2)"},
         {{.kind = tcp, .target = "[2001:db8:2::10]:+443", .timeout = std::numeric_limits<qint64>::max()}, "ok"},
-        {{.kind = tcp, .target = "server.test:9"}, "Port 9 closed or filtered"},
+        {{.kind = tcp, .target = "server.test:9"}, "Port 9 closed: connection refused"},
+        {{.kind = tcp, .target = "blackhole.test:80", .timeout = 1}, "Port 80 closed or filtered: timed out"},
+        {{.kind = tcp, .target = "198.18.0.1:80"}, "Network unreachable"},
+        {{.kind = tcp, .target = "stuck.test:80"}, "Couldn't resolve host: resolver timed out"},
         {{.kind = tcp, .target = "::1:80"}, "Use host:port"},
         {{.kind = tcp, .target = "server.test:65536"}, "Use host:port"},
-        {{.kind = tcp, .target = "[]:80"}, "Couldn't resolve host"},
+        {{.kind = tcp, .target = "[]:80"}, "Couldn't resolve host: no such name"},
         {{.kind = dns, .target = "server.test", .expectedAddress = " 2001:db8:2::10"}, "ok"},
         {{.kind = dns, .target = "lab.test", .expectedAddress = "203.0.113.1"}, "Resolves to 203.0.113.10"},
-        {{.kind = dns, .target = "nowhere.test"}, "No records"},
+        {{.kind = dns, .target = "nowhere.test"}, "No such name"},
+        {{.kind = dns, .target = "_dmarc.example.com"}, "No records"},
+        {{.kind = dns, .target = "stuck.test"}, "Resolver timed out"},
     };
     std::vector<Task<CheckResult>> checks;
     for (const auto& [monitor, expected] : cases)
@@ -61,6 +69,20 @@ TEST(Check, APingMonitorThatMayNotOpenAPingSocketSaysHowToAllowThem)
     const CheckResult result = wait(check({.kind = ping, .target = "127.0.0.1"}));
     EXPECT_EQ(result.message, QString("Couldn't open ICMP socket. ") + refusedPingAdvice);
     EXPECT_FALSE(result.ok);
+}
+
+TEST(Check, SaysThatTheLinkIsGone)
+{
+    shell("uplink down");
+    const auto plugIn = qScopeGuard([] { shell("uplink up"); });
+    const std::pair<MonitorConfig, const char*> cases[]{
+        {{.target = "http://203.0.113.10"}, "Network unreachable"},
+        {{.kind = ping, .target = "203.0.113.10"}, "Network unreachable"},
+        {{.kind = tcp, .target = "203.0.113.10:443"}, "Network unreachable"},
+        {{.kind = dns, .target = "lab.test"}, "Resolver failed or unreachable"},
+    };
+    for (const auto& [monitor, expected] : cases)
+        EXPECT_EQ(wait(check(monitor)).message, expected) << monitor.target;
 }
 
 TEST(Check, TargetsThatHangHoldNobodyUp)
