@@ -5,6 +5,7 @@ import pathlib
 import plistlib
 import re
 import subprocess
+import time
 import unittest
 import urllib.request
 
@@ -50,6 +51,54 @@ class MonitorAlerts(Scenario):
 
         return wait_for(collect, f"{count} notifications")
 
+    def test_a_cut_upstream_or_a_dropped_link_raises_nothing_more(self):
+        """With one monitor down, the internet goes for 20 s behind the router, and later the link drops as a batch of
+        checks begins: no alert of any kind for the others, and none more for the one that is down."""
+        kinds = [("Port", "tcp", "203.0.113.12:443"), ("Site", "http", "https://lab.test"), ("Name", "dns", "lab.test"),
+                 ("Ping", "ping", "203.0.113.10")]
+        # One interval for all keeps them in one batch; F = 1 makes each failure that counts an alert.
+        settings = {"interval": 3, "timeout": 2, "failuresBeforeAlert": 1}
+        healthy = [monitor(f"{name} {copy}", kind, target, **settings) for copy in range(5) for name, kind, target in kinds]
+        write_monitors(healthy + [monitor("Shop", "tcp", "203.0.113.20:8080", **settings)], WEBHOOK)
+        get("http://switch.test/close")
+        app = self.launch("-startTool", "monitor")
+        self.assertEqual(self.events(1), [("down", "Shop")])
+        all_up = f" · {len(healthy)} up"
+        app.find(all_up)
+
+        run("on", "router1", "sysctl", "-qw", "net.ipv4.ip_forward=0")
+        try:
+            time.sleep(20)
+        finally:
+            run("on", "router1", "sysctl", "-qw", "net.ipv4.ip_forward=1")
+        app.find(all_up, timeout=90)
+        # Past the time in which failures after a cut wait, and the checks after it.
+        time.sleep(40)
+        app.find("1 down")
+
+        # The link drops as soon as the next batch has begun its first connection.
+        unplug = subprocess.Popen(["on", "client", "sh", "-c", "read line && ip link set eth0 down"],
+                                  stdin=subprocess.PIPE, text=True)
+        connections = self.connections_to("0C7100CB:01BB")
+        wait_for(lambda: self.connections_to("0C7100CB:01BB") - connections, "a batch of checks", pause=0.0005)
+        unplug.communicate("\n")
+        try:
+            app.find("Waiting for network")
+        finally:
+            run("uplink", "up")
+        app.find(all_up, timeout=90)
+        time.sleep(40)
+        app.find("1 down")
+        self.maxDiff = None
+        self.assertEqual((self.events(1), [title for title, _ in self.notifications(1)]),
+                         ([("down", "Shop")], ["Shop is down"]))
+
+    @staticmethod
+    def connections_to(peer):
+        """The local ports of this computer's TCP connections to an address and port in /proc's hexadecimal form."""
+        lines = pathlib.Path("/proc/net/tcp").read_text().splitlines()[1:]
+        return {fields[1] for fields in map(str.split, lines) if fields[2] == peer}
+
     def test_each_kind_goes_down_and_comes_back_with_one_alert_each(self):
         write_monitors([monitor("DNS", "dns", "shop.test"), monitor("Ping", "ping", "203.0.113.21", timeout=1),
                         monitor("Port", "tcp", "203.0.113.20:8080"), monitor("Site", "http", "http://203.0.113.20:8080")],
@@ -62,8 +111,8 @@ class MonitorAlerts(Scenario):
         run("on", "server", "ip", "address", "del", "203.0.113.21/24", "dev", "eth0")
         self.assertEqual(self.events(4), [("down", name) for name in names])
         self.assertEqual(self.notifications(4), [
-            ("DNS is down", "shop.test: No records · Lab"), ("Ping is down", "203.0.113.21: No reply · Lab"),
-            ("Port is down", "203.0.113.20:8080: Port 8080 closed or filtered · Lab"),
+            ("DNS is down", "shop.test: No such name · Lab"), ("Ping is down", "203.0.113.21: No reply · Lab"),
+            ("Port is down", "203.0.113.20:8080: Port 8080 closed: connection refused · Lab"),
             ("Site is down", "http://203.0.113.20:8080: Connection refused · Lab")])
 
         get("http://switch.test/open")
@@ -134,7 +183,7 @@ class MonitorAlerts(Scenario):
         self.assertEqual(status[shop["id"]], {"down": True, "slow": False, "since": history[shop["id"]][1]["date"]})
         self.assertEqual(sorted(status[site["id"]]), ["certCheckedAt", "certExpiry", "certWarnedFor", "down", "slow"])
         self.assertEqual((status[site["id"]]["certExpiry"] - datetime.datetime.utcnow()).days, 5)
-        self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Port 8080 closed or filtered"})
+        self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Port 8080 closed: connection refused"})
         self.assertGreater(history[site["id"]][0]["ms"], 1000)
         self.assertEqual([path.stat().st_mode & 0o777 for path in (DATA, DATA / "monitors.json", STATUS, HISTORY)],
                          [0o700, 0o600, 0o600, 0o600])
