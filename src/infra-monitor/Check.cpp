@@ -62,13 +62,13 @@ QString lookupFailureText(Socket::LookupFailure failure)
     case none:
     case resolverFailed: break;
     }
-    return "Resolver failed or unreachable";
+    return "Resolver failed";
 }
 
+// Of a host name that a check could not use.
 QString unresolvedText(Socket::LookupFailure failure)
 {
-    const QString text = "Couldn't resolve host";
-    return failure == Socket::LookupFailure::none ? text : text + ": " + lookupFailureText(failure).toLower();
+    return failure == Socket::LookupFailure::none ? "Couldn't resolve host" : lookupFailureText(failure);
 }
 
 // Said of a connection that was not made.
@@ -150,7 +150,7 @@ CheckResult checkPing(const MonitorConfig& monitor)
         if (reply && reply->kind == NetProbe::EchoReply::Kind::echo)
             return success(reply->rtt);
         if (reply && reply->kind == NetProbe::EchoReply::Kind::unreachable)
-            unreachable = "Host unreachable (from " + reply->from + ")";
+            unreachable = "Host unreachable";
     }
     return failure(unreachable.value_or("No reply"));
 }
@@ -162,14 +162,7 @@ CheckResult checkTCP(const MonitorConfig& monitor)
         return failure("Use host:port");
     const auto [ms, error] =
         NetProbe::tryToConnect(NetProbe::resolve(peer->host), peer->port, monitor.boundedTimeout());
-    if (ms)
-        return success(*ms);
-    const QString port = "Port " + QString::number(peer->port);
-    switch (error) {
-    case ECONNREFUSED: return failure(port + " closed: connection refused");
-    case ETIMEDOUT: return failure(port + " closed or filtered: timed out");
-    default: return failure(connectionErrorText(error));
-    }
+    return ms ? success(*ms) : failure(connectionErrorText(error));
 }
 
 CheckResult checkDNS(const MonitorConfig& monitor)

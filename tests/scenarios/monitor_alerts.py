@@ -112,7 +112,7 @@ class MonitorAlerts(Scenario):
         self.assertEqual(self.events(4), [("down", name) for name in names])
         self.assertEqual(self.notifications(4), [
             ("DNS is down", "shop.test: No such name · Lab"), ("Ping is down", "203.0.113.21: No reply · Lab"),
-            ("Port is down", "203.0.113.20:8080: Port 8080 closed: connection refused · Lab"),
+            ("Port is down", "203.0.113.20:8080: Connection refused · Lab"),
             ("Site is down", "http://203.0.113.20:8080: Connection refused · Lab")])
 
         get("http://switch.test/open")
@@ -183,7 +183,7 @@ class MonitorAlerts(Scenario):
         self.assertEqual(status[shop["id"]], {"down": True, "slow": False, "since": history[shop["id"]][1]["date"]})
         self.assertEqual(sorted(status[site["id"]]), ["certCheckedAt", "certExpiry", "certWarnedFor", "down", "slow"])
         self.assertEqual((status[site["id"]]["certExpiry"] - datetime.datetime.utcnow()).days, 5)
-        self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Port 8080 closed: connection refused"})
+        self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Connection refused"})
         self.assertGreater(history[site["id"]][0]["ms"], 1000)
         self.assertEqual([path.stat().st_mode & 0o777 for path in (DATA, DATA / "monitors.json", STATUS, HISTORY)],
                          [0o700, 0o600, 0o600, 0o600])
