@@ -11,16 +11,19 @@ bool holds(const QWidget* widget, const QWidget* focus)
     return focus && (widget == focus || widget->isAncestorOf(focus));
 }
 
-// The first control inside the widget that the Tab key would reach, outside the views that are leaving.
+// The first control inside the widget that the Tab key would reach, outside the views that are leaving. The chain of
+// the Tab key is the window's: a view's controls need not follow the view in it.
 QWidget* firstStop(QWidget* widget, const QList<QWidget*>& leaving)
 {
-    for (QWidget* next = widget->nextInFocusChain(); next != widget && widget->isAncestorOf(next);
-         next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(widget->window()) &&
-            !next->focusProxy() &&
+    QWidget* window = widget->window();
+    QWidget* next = window;
+    do {
+        if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+            next->isVisibleTo(window) && !next->focusProxy() &&
             std::ranges::none_of(leaving, [next](const QWidget* gone) { return holds(gone, next); }))
             return next;
-    }
+        next = next->nextInFocusChain();
+    } while (next != window);
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "kit/FilePanel.h"
 
+#include "kit/Dynamic.h"
 #include "kit/Symbol.h"
 
 #include <QApplication>
@@ -33,12 +34,15 @@ void dress(QFileDialog& dialog)
     }
 }
 
-// However the dialog closes, the control that opened it gets the focus back. A completer's pop-up that closes with the
-// dialog would otherwise hand the focus to a widget that is gone, and leave the window with none.
+// However the dialog closes, the control that opened it gets the focus back, or the owner's first control when a click
+// opened it. A completer's pop-up that closes with the dialog would otherwise hand the focus to a widget that is gone,
+// and leave the window with none.
 void returnFocusWhenClosed(QFileDialog& dialog, QWidget* owner)
 {
     QWidget* focus = QApplication::focusWidget();
-    QPointer<QWidget> opener = focus && focus->window() == owner->window() ? focus : owner;
+    QWidget* firstControl = firstFocusStop(owner);
+    const bool isControl = focus && focus->window() == owner->window() && (focus->focusPolicy() & Qt::TabFocus);
+    QPointer<QWidget> opener = isControl ? focus : firstControl ? firstControl : owner;
     QObject::connect(&dialog, &QDialog::finished, owner, [owner, opener] {
         QTimer::singleShot(0, owner, [opener] {
             if (!opener)

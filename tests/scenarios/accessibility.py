@@ -86,6 +86,12 @@ class Accessibility(Scenario):
         key("Tab")
         app.wait_for_focus_on("Internet", "push button")
 
+        # A click gives a button no focus: the page's first control gets it.
+        app.click("Import…", "push button")
+        app.wait_for_window("Choose a Pelorin monitor export (.json).")
+        key("Escape")
+        app.wait_for_focus_on("Import & Export", "push button")
+
 
     def test_pictures_and_tables_are_read(self):
         app = self.launch("-startTool", "trace", "-q", "server.test")
