@@ -75,7 +75,8 @@ MenuItems InfraMonitorView::transferMenu()
 {
     const auto group = board.filteredGroup();
     return {
-        {"Import Monitors…", [this] { importMonitors(); }, "square.and.arrow.down"},
+        // One at a time: the notice tells of the one under way.
+        {"Import Monitors…", [this] { importMonitors(); }, "square.and.arrow.down", !notices.isImporting},
         {group ? "Export “" + group->name + "”…" : "Export All Monitors…",
          [this, group] { exportMonitors(group ? std::optional(group->id) : std::nullopt); }, "square.and.arrow.up",
          !board.visibleMonitors().isEmpty()},

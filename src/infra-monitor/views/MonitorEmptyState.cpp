@@ -85,7 +85,8 @@ View actions(InfraMonitorView& page)
     constexpr auto large = ButtonLook::Size::large;
     return Column{
         Row{Button{"Add Monitor", [&page] { page.openNewMonitor(); }, {prominent.style, large}},
-            Button{"Import…", [&page] { page.importMonitors(); }, {.size = large}}},
+            Button{"Import…", [&page] { page.importMonitors(); }, {.size = large}}.enabled(
+                [&page] { return !page.notices.isImporting; })},
         Text{"or start with", Font::caption, Tint::secondary},
         starterButtons,
     }
