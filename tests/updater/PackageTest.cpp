@@ -180,9 +180,17 @@ TEST_F(PackageUpdate, SavesThePackageForAptWhereThereIsNoPackageKit)
     EXPECT_EQ(opened, QDir::homePath() + "/Downloads/pelorin_1.0.0-8_all.deb");
     EXPECT_EQ(readFile(opened), readFile(package()));
     EXPECT_TRUE(updater.isPresented);
-    const UpdateSheet sheet(updater);
-    EXPECT_EQ(sheet.title(), "Update saved to Downloads");
-    EXPECT_TRUE(sheet.subtitle().endsWith("sudo apt install ./pelorin_1.0.0-8_all.deb")) << sheet.subtitle();
+    {
+        const UpdateSheet sheet(updater);
+        EXPECT_EQ(sheet.title(), "Update saved to Downloads");
+        EXPECT_TRUE(sheet.subtitle().endsWith("\nsudo apt install ./pelorin_1.0.0-8_all.deb")) << sheet.subtitle();
+    }
+
+    // Downloads already has a file of that name.
+    UpdateChecker& again = offered(Route::savePackage);
+    ASSERT_TRUE(reaches(again, Kind::saved));
+    EXPECT_EQ(opened, QDir::homePath() + "/Downloads/pelorin_1.0.0-8_all 2.deb");
+    EXPECT_TRUE(UpdateSheet(again).subtitle().endsWith("\nsudo apt install './pelorin_1.0.0-8_all 2.deb'"));
 }
 
 TEST_F(PackageUpdate, DownloadsNothingWhenTheReleaseHasNoPackage)

@@ -13,10 +13,11 @@ namespace {
 using Kind = UpdateChecker::Phase::Kind;
 using Route = UpdateChecker::Route;
 
-// On a line of its own, where it is not broken.
+// On a line of its own, where it is not broken. A name that Downloads made free, "pelorin_1.0.0-8_all 2.deb", is
+// quoted; names are plain, with no quote in them.
 QString aptCommand(const QString& package)
 {
-    return "sudo apt install ./" + package;
+    return package.contains(' ') ? "sudo apt install './" + package + "'" : "sudo apt install ./" + package;
 }
 
 // Where a package's name is shown, it is the one a command can take.
