@@ -125,13 +125,13 @@ void InfraMonitor::load()
     }
 }
 
-void InfraMonitor::saveConfig()
+void InfraMonitor::saveConfig(std::optional<QByteArray> file)
 {
     // Before the load, this would replace the stored list with a part of it.
     if (!m_isStarted)
         return;
     try {
-        m_store->saveConfig({groups.value(), monitors.value()});
+        m_store->configSaver(file ? std::move(*file) : MonitorList{groups, monitors}.configFile())();
     } catch (const Error& error) {
         storageProblem = error.errorDescription();
     }

@@ -115,10 +115,12 @@ private:
     ImportCounts apply(const Merge&);
 
     void load();
-    void saveConfig();
+    // Of the current lists: the file that keepableFile() made of them, or a new one.
+    void saveConfig(std::optional<QByteArray> file = std::nullopt);
     Task<> saveConfigInBackground(QByteArray file);
-    // The change that makes this list is dropped when its file could not be read back, and the user told.
-    bool canKeep(const MonitorList&);
+    // The file of this list, unless it could not be read back: then the change that makes it is dropped, and the
+    // user told.
+    std::optional<QByteArray> keepableFile(const MonitorList&);
     void scheduleHistorySave();
 
     void handlePathUpdate(bool isSatisfied);

@@ -114,23 +114,24 @@ void InfraMonitor::addToMonitor(MonitorKind kind, const QString& target, const Q
     openMonitorPage();
 }
 
-bool InfraMonitor::canKeep(const MonitorList& list)
+std::optional<QByteArray> InfraMonitor::keepableFile(const MonitorList& list)
 {
-    const qint64 size = list.configFile().size();
-    if (size <= largestMonitorFile)
-        return true;
-    storageProblem = MonitorStore::tooLargeText(size) + ", so this change isn't kept.";
-    return false;
+    QByteArray file = list.configFile();
+    if (fitsReader(file))
+        return file;
+    storageProblem = MonitorStore::tooLargeText(file.size()) + ", so this change isn't kept.";
+    return std::nullopt;
 }
 
 void InfraMonitor::upsertMonitor(MonitorConfig edited)
 {
-    if (!canKeep({groups, upserted(monitors.value(), edited)}))
+    const auto file = keepableFile({groups, upserted(monitors.value(), edited)});
+    if (!file)
         return;
     if (const auto old = monitor(edited.id); old && (old->kind != edited.kind || old->target != edited.target))
         forget(edited.id);
     upsert(monitors, edited);
-    saveConfig();
+    saveConfig(*file);
     makeDueSoon(edited.id, soonAfterEditing);
     restartLoop();
     askToNotify(edited.groupID);
@@ -175,7 +176,8 @@ void InfraMonitor::deleteMonitor(QUuid id)
 
 void InfraMonitor::upsertGroup(MonitorGroup edited)
 {
-    if (!canKeep({upserted(groups.value(), edited), monitors}))
+    const auto file = keepableFile({upserted(groups.value(), edited), monitors});
+    if (!file)
         return;
     const auto old = group(edited.id);
     upsert(groups, edited);
@@ -192,7 +194,7 @@ void InfraMonitor::upsertGroup(MonitorGroup edited)
     }
     if (old && old->paused && !edited.paused)
         restartLoop();
-    saveConfig();
+    saveConfig(*file);
     askToNotify(edited.id);
 }
 
@@ -281,8 +283,9 @@ InfraMonitor::ImportCounts InfraMonitor::apply(const Merge& merge)
 
 InfraMonitor::ImportCounts InfraMonitor::importData(const QByteArray& data)
 {
-    const ImportCounts counts = apply(merged({groups, monitors}, MonitorList::fromExportFile(data)));
-    saveConfig();
+    Merge merge = merged({groups, monitors}, MonitorList::fromExportFile(data));
+    const ImportCounts counts = apply(merge);
+    saveConfig(std::move(merge.configFile));
     return counts;
 }
 
@@ -307,6 +310,8 @@ Task<InfraMonitor::ImportCounts> InfraMonitor::importFile(QString path)
 
 Task<> InfraMonitor::saveConfigInBackground(QByteArray file)
 {
+    if (!m_isStarted)
+        co_return;
     const RunToken token = m_lifetime.token();
     try {
         co_await WorkerPool::shared().run(m_store->configSaver(std::move(file)));

@@ -16,8 +16,6 @@ public:
 
     // Empty without a file. Throws Error for an unreadable one, which is also kept under another name.
     MonitorList loadConfig();
-    // Throws Error, also for a list that could not be read back, which is not written.
-    void saveConfig(const MonitorList& list) { configSaver(list.configFile())(); }
     // The job that writes this file, as MonitorList::configFile() makes it, on any thread. A newer job takes its
     // place. Both throw Error, the first for a file that could not be read back.
     std::function<void()> configSaver(QByteArray file);
