@@ -85,8 +85,7 @@ View actions(InfraMonitorView& page)
     constexpr auto large = ButtonLook::Size::large;
     return Column{
         Row{Button{"Add Monitor", [&page] { page.openNewMonitor(); }, {prominent.style, large}},
-            Button{"Import…", [&page] { page.importMonitors(); }, {.size = large}}.enabled(
-                [&page] { return !page.notices.isImporting; })},
+            Button{"Import…", [&page] { page.importMonitors(); }, {.size = large}}},
         Text{"or start with", Font::caption, Tint::secondary},
         starterButtons,
     }
