@@ -116,6 +116,9 @@ const AutomationAction actions[]{
 
 [[noreturn]] void finish(bool isPrinted, int status)
 {
+    // Told to whoever runs the action, since the files were moved aside and the window won't find them again.
+    for (const QString& problem : settingsProblems())
+        std::fputs(qUtf8Printable(problem + '\n'), stderr);
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();
     exitProcess(isPrinted ? status : 1);

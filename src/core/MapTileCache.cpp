@@ -33,7 +33,8 @@ bool isYounger(const QFileInfo& file, int days)
 
 StoredTile readTile(const QString& path)
 {
-    const QByteArray data = readFile(path).value_or(QByteArray());
+    // A tile takes some kilobytes.
+    const QByteArray data = readFile(path, 8 << 20).value_or(QByteArray());
     return isPicture(data) ? StoredTile{data, isYounger(QFileInfo(path), freshDays)} : StoredTile{};
 }
 

@@ -12,6 +12,16 @@ Defaults& appGroupDefaults()
     return suite;
 }
 
+QStringList settingsProblems()
+{
+    QStringList problems;
+    for (const Defaults* defaults : {&Defaults::standard(), &appGroupDefaults()}) {
+        if (defaults->problem())
+            problems.append(*defaults->problem());
+    }
+    return problems;
+}
+
 bool isDemoMode()
 {
     static const bool hasArgument = QCoreApplication::arguments().contains("-demo");

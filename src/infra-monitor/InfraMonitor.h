@@ -83,7 +83,8 @@ public:
     void deleteGroup(QUuid id);
     void revealDataInFileManager();
 
-    // The given groups, or all, with their webhook URLs: keep the file to its owner.
+    // The given groups, or all, with their webhook URLs: keep the file to its owner. Throws Error for one that could
+    // not be imported, even compact.
     QByteArray exportData(const std::optional<QSet<QUuid>>& groupIDs = std::nullopt) const;
     // Both throw Error, before anything has changed, also for monitors with which the list could not be kept.
     ImportCounts importData(const QByteArray&);

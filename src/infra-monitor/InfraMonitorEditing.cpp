@@ -226,7 +226,11 @@ QByteArray InfraMonitor::exportData(const std::optional<QSet<QUuid>>& groupIDs) 
         without(groups.value(), [&](const MonitorGroup& group) { return groupIDs && !groupIDs->contains(group.id); });
     list.monitors =
         without(monitors.value(), [&](const MonitorConfig& monitor) { return !withID(list.groups, monitor.groupID); });
-    return list.exportFile(m_clock.now());
+    QByteArray file = list.exportFile(m_clock.now());
+    if (!fitsReader(file))
+        throw Error("The export would take " + sizeBeyondText(file.size(), largestMonitorFile) +
+                    " that an import reads, so it isn't saved.");
+    return file;
 }
 
 struct InfraMonitor::Merge {

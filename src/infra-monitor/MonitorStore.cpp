@@ -1,12 +1,9 @@
 #include "infra-monitor/MonitorStore.h"
 
-#include "core/Strings.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
 #include <QFileInfo>
-
-#include <filesystem>
 
 namespace pelorin {
 
@@ -14,15 +11,22 @@ namespace {
 
 struct StateFile {
     const char* name;
+    // What a damaged one loses.
+    const char* content;
     decltype(&StateFiles::readStatus) read;
     decltype(&StateFiles::writeStatus) write;
 };
 
 // The small one first: it decides about alerts, and a session that is ending may not wait for the other.
 constexpr StateFile stateFiles[]{
-    {"/monitor-status.plist", &StateFiles::readStatus, &StateFiles::writeStatus},
-    {"/monitor-history.plist", &StateFiles::readHistory, &StateFiles::writeHistory},
+    {"/monitor-status.plist", "status", &StateFiles::readStatus, &StateFiles::writeStatus},
+    {"/monitor-history.plist", "history", &StateFiles::readHistory, &StateFiles::writeHistory},
 };
+
+QString quoted(const QString& name)
+{
+    return "“" + name + "”";
+}
 
 void closeToOthers(const QString& path)
 {
@@ -53,7 +57,7 @@ struct MonitorStore::Saves {
             writeAtomically(path, *file);
             isConfigUnreadable = false;
         } catch (const Error& error) {
-            throw Error("Your monitors couldn't be saved: " + error.errorDescription());
+            throw Error("Your monitors couldn't be saved: " + error.errorDescription() + '.');
         }
     }
 };
@@ -81,7 +85,26 @@ MonitorList MonitorStore::loadConfig()
     } catch (const Error&) {
         m_saves->isConfigUnreadable = true;
     }
-    throw Error("Your monitors couldn't be read. The file is kept as “" + keepUnreadableConfig() + "”.");
+    const QString time = changeTimeText(configPath());
+    const QString copy = keepUnreadableConfig();
+    // The next edit replaces the list, and the next save then drops what its monitors had: they stay with the copy.
+    // Named after the list's time, they belong to it, and a later start with the same list makes no more of them.
+    QStringList contents, copies;
+    for (const StateFile& stateFile : stateFiles) {
+        const QString path = m_folder + stateFile.name;
+        try {
+            if (QFileInfo::exists(path)) {
+                copies.prepend(quoted(keepAside(path, "kept-" + time, Keeping::beside)));
+                contents.prepend(stateFile.content);
+            }
+        } catch (const Error&) {
+            continue;
+        }
+    }
+    QString problem = "Your monitors couldn't be read. The file is kept as " + quoted(copy);
+    if (!copies.isEmpty())
+        problem += ", their " + contents.join(" and ") + " as " + copies.join(" and ");
+    throw Error(problem + '.');
 }
 
 std::function<void()> MonitorStore::configSaver(QByteArray file)
@@ -109,21 +132,14 @@ void MonitorStore::finishSavingConfig()
 
 QString MonitorStore::tooLargeText(qint64 size)
 {
-    return "Your monitors would take " + byteCountText(size, ByteCountStyle::memory) + ", more than the " +
-           byteCountText(largestMonitorFile, ByteCountStyle::memory) + " that Pelorin reads at start";
+    return "Your monitors would take " + sizeBeyondText(size, largestMonitorFile) + " that Pelorin reads at start";
 }
 
 // The file stays in place until the next save, so a list is told of at every launch until then; naming the copy
 // after the file's own time keeps those launches from making more. Throws Error.
 QString MonitorStore::keepUnreadable(const QString& path)
 {
-    const QString time = QFileInfo(path).lastModified().toUTC().toString("yyyyMMdd-HHmmss-zzz");
-    const QFileInfo copy(path + ".unreadable-" + time);
-    std::error_code error;
-    std::filesystem::create_hard_link(QFileInfo(path).filesystemFilePath(), copy.filesystemFilePath(), error);
-    if (error && error != std::errc::file_exists && !QFile::rename(path, copy.filePath()))
-        throw Error("“" + QFileInfo(path).fileName() + "” can't be set aside.");
-    return copy.fileName();
+    return keepAside(path, "unreadable-" + changeTimeText(path), Keeping::beside);
 }
 
 QString MonitorStore::keepUnreadableConfig() const
@@ -140,7 +156,7 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
         loaded.states.insert(monitor.id, {});
-    QStringList kept, lost;
+    QStringList kept, lost, contents;
     for (const StateFile& stateFile : stateFiles) {
         const QString path = m_folder + stateFile.name;
         if (!QFileInfo::exists(path))
@@ -151,6 +167,7 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
             openPlainFile(file, path);
             loaded.states = stateFile.read(file, loaded.states);
         } catch (const Error&) {
+            contents.prepend(stateFile.content);
             if (damaged == Damaged::leftAlone) {
                 lost.append("“" + QFileInfo(path).fileName() + "” is damaged.");
                 continue;
@@ -164,7 +181,9 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     }
     if (kept.isEmpty() && lost.isEmpty())
         return loaded;
-    QString problem = "Your monitors' history couldn't be read and starts afresh.";
+    QString problem =
+        "Your monitors' " + contents.join(" and ") +
+        (contents.size() == 1 ? " couldn't be read and starts afresh." : " couldn't be read and start afresh.");
     if (!kept.isEmpty())
         problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + kept.join(" and ") + '.';
     loaded.problem = (QStringList{problem} + lost).join(' ');

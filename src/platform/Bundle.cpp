@@ -27,7 +27,7 @@ const std::optional<QJsonObject>& information()
         if (!programFolder.endsWith('/' + QString(folderName) + "/bin"))
             return std::nullopt;
         const QJsonObject file =
-            QJsonDocument::fromJson(readFile(programFolder + "/../Info.json").value_or("")).object();
+            QJsonDocument::fromJson(readFile(programFolder + "/../Info.json", 1 << 20).value_or("")).object();
         return file["CFBundleIdentifier"] == identifier ? std::optional(file) : std::nullopt;
     }();
     return values;

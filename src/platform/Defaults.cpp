@@ -6,9 +6,13 @@
 #include "platform/WorkerPool.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelorin {
 
@@ -16,9 +20,58 @@ namespace {
 
 const QString dataKey = "$data";
 
-QJsonObject readObject(const QString& path)
+QString quoted(const QString& path)
 {
-    return QJsonDocument::fromJson(readFile(path).value_or("")).object();
+    return "“" + QFileInfo(path).fileName() + "”";
+}
+
+struct Reading {
+    QJsonObject values;
+    // Why the file, which stays where it is, must not be written over.
+    std::optional<QString> refusal;
+    // Where it was moved, being damaged.
+    std::optional<QString> copy;
+};
+
+// Reads the file and moves a damaged one out of the way, so that a new one can take its place. What can't be read
+// for its access rights or is a device, or can't be moved, stays.
+Reading readSettings(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status{};
+    if (::stat(name, &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT && ::lstat(name, &status) != 0)
+            return {};
+        return {.refusal = quoted(path) + " can't be reached: " + systemErrorText(error) + '.'};
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return {.refusal = quoted(path) + " isn't a file but a device."};
+    if (S_ISREG(status.st_mode) && ::access(name, R_OK) != 0) {
+        const int error = errno;
+        return {.refusal = quoted(path) + " can't be read: " + systemErrorText(error) + '.'};
+    }
+    try {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(readPlainFile(path, largestSettingsFile), &error);
+        if (error.error == QJsonParseError::NoError && document.isObject())
+            return {.values = document.object()};
+    } catch (const Error&) {
+        // A pipe, a socket, a folder or too large a file, as damaged as bad JSON.
+    }
+    try {
+        return {.copy = keepAside(path, "unreadable-" + changeTimeText(path), Keeping::movedAway)};
+    } catch (const Error& error) {
+        return {.refusal = error.errorDescription()};
+    }
+}
+
+QString problemText(const QString& path, const Reading& reading)
+{
+    const QString settings = "Your settings in " + quoted(path);
+    if (reading.copy)
+        return settings + " couldn't be read and start afresh. The file is kept as “" + *reading.copy + "”.";
+    return settings + " couldn't be read, so changes to them aren't saved. " + *reading.refusal;
 }
 
 // An argument has no type of its own, so it takes the one that its reader asks for.
@@ -38,6 +91,7 @@ QJsonValue argumentAs(const QString& text, QJsonValue::Type wanted)
 
 struct Defaults::Store {
     QString path;
+    bool isLeftAlone = false;
     std::mutex writing;
     std::mutex mutex;
     QHash<QString, QJsonValue> unwritten;
@@ -49,13 +103,17 @@ struct Defaults::Store {
         std::unique_lock lock(mutex);
         auto changed = std::exchange(unwritten, {});
         lock.unlock();
-        if (changed.isEmpty())
+        if (changed.isEmpty() || isLeftAlone)
             return;
-        QJsonObject values = readObject(path);
+        Reading reading = readSettings(path);
         for (const auto& [key, value] : changed.asKeyValueRange())
-            values.insert(key, value);
+            reading.values.insert(key, value);
         try {
-            writeAtomically(path, QJsonDocument(values).toJson());
+            const QByteArray file = QJsonDocument(reading.values).toJson();
+            // What could not be read back next time stays in memory alone.
+            if (reading.refusal || file.size() > largestSettingsFile)
+                return;
+            writeAtomically(path, file);
         } catch (const Error&) {
             lock.lock();
             changed.insert(unwritten);
@@ -64,9 +122,13 @@ struct Defaults::Store {
     }
 };
 
-Defaults::Defaults(QString path, const QStringList& arguments)
-    : m_store(std::make_shared<Store>(path)), m_values(readObject(path))
+Defaults::Defaults(QString path, const QStringList& arguments) : m_store(std::make_shared<Store>(path))
 {
+    Reading reading = readSettings(path);
+    m_values = std::move(reading.values);
+    m_store->isLeftAlone = reading.refusal.has_value();
+    if (reading.refusal || reading.copy)
+        m_problem = problemText(path, reading);
     for (qsizetype index = 0; index + 1 < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         if (argument.startsWith('-') && !argument.startsWith("--") && argument != "-demo")

@@ -40,7 +40,7 @@ bool isEnabled()
     // Desktops switch an entry off by marking it.
     static const QRegularExpression off(R"(^(Hidden\s*=\s*true|X-GNOME-Autostart-enabled\s*=\s*false))",
                                         QRegularExpression::MultilineOption);
-    const auto entry = readFile(entryPath());
+    const auto entry = readFile(entryPath(), 1 << 20);
     return entry && !QString::fromUtf8(*entry).contains(off);
 }
 

@@ -3,6 +3,7 @@
 #include "kit/Theme.h"
 #include "platform/Bundle.h"
 #include "platform/MainThread.h"
+#include "platform/Notifications.h"
 #include "platform/Termination.h"
 #include "widget/CommandLine.h"
 #include "widget/WidgetHost.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv)
 
     WidgetHost host;
     host.show();
+    // The widget has no place for a notice of its own.
+    for (const QString& problem : settingsProblems())
+        NotificationCenter::shared().post({"Pelorin Widget", problem}, {});
     const int status = QApplication::exec();
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();

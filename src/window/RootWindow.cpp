@@ -2,6 +2,7 @@
 
 #include "kit/Kit.h"
 #include "window/Router.h"
+#include "window/SettingsNotice.h"
 #include "window/Sidebar.h"
 
 #include <QMouseEvent>
@@ -79,7 +80,9 @@ View RootWindow::splitView(View menuButton)
                         [this](std::pair<MacTool, int> identity) -> QWidget* {
                             return m_page = makePage(identity.first, m_pendingQuery);
                         }};
-    return Row{sidebar, new SidebarHandle(sidebar.widget()), detail}.spacing(0).align(Align::fill);
+    const View notice = SettingsNotice();
+    const View side = notice.widget() ? Column{notice, detail}.spacing(0).align(Align::fill) : View(detail);
+    return Row{sidebar, new SidebarHandle(sidebar.widget()), side}.spacing(0).align(Align::fill);
 }
 
 void RootWindow::open(MacTool tool, std::optional<QString> query)

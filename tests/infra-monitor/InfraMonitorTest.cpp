@@ -5,6 +5,7 @@
 #include "support/ManualClock.h"
 #include "support/Support.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 namespace pelorin {
@@ -561,18 +562,56 @@ TEST_F(Engine, ImportsMergeAndBadFilesChangeNothing)
     EXPECT_EQ(MonitorList::fromExportFile(engine->exportData({{added.groupID}})).monitors, QList{added});
 }
 
-TEST_F(Engine, KeepsAnUnreadableList)
+TEST_F(Engine, KeepsAnUnreadableListAndWhatItsMonitorsHad)
 {
-    writeAtomically(folder.filePath("monitors.json"), "{damaged");
-    restart();
-    restart();
     save();
-    const QStringList kept = QDir(folder.path()).entryList({"monitors.json.unreadable-*"});
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(file(kept.first()), "{damaged");
-    EXPECT_TRUE(engine->storageProblem.value().value_or("").contains(kept.first()));
+    for (int count = 0; count < 15; ++count)
+        next(count % 3 ? std::optional(20.0) : failure);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const qsizetype results = state().history.size();
+    const QByteArray list = file("monitors.json"), history = file("monitor-history.plist"),
+                     status = file("monitor-status.plist");
+    const std::pair<const char*, std::function<void(const QString&)>> damage[]{
+        {"a stray comma", [&](const QString& path) { writeAtomically(path, QByteArray(list).replace("}", "},")); }},
+        {"truncated", [&](const QString& path) { writeAtomically(path, list.left(list.size() / 2)); }},
+        {"empty", [](const QString& path) { writeAtomically(path, ""); }},
+        {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(qPrintable(path), 0600), 0); }},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+    };
+    for (const auto& [what, make] : damage) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        writeAtomically(folder.filePath("monitor-history.plist"), history);
+        writeAtomically(folder.filePath("monitor-status.plist"), status);
+        make(folder.filePath("monitors.json"));
+        restart();
+        const std::optional<QString> problem = engine->storageProblem;
+        // A later start with the same list makes no more copies.
+        restart();
+        const QStringList kept =
+            QDir(folder.path())
+                .entryList({"*.unreadable-*", "*.kept-*"}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        ASSERT_EQ(kept.size(), 3) << what << kept.join(' ').toStdString();
+        EXPECT_EQ(problem, "Your monitors couldn't be read. The file is kept as “" + kept[2] +
+                               "”, their history and status as “" + kept[0] + "” and “" + kept[1] + "”.")
+            << what;
+        // A new group, and the session ends.
+        engine->upsertGroup({.name = "Office"});
+        engine->saveHistory(InfraMonitor::Save::immediately);
+        EXPECT_EQ(std::pair(file(kept[0]), file(kept[1])), std::pair(history, status)) << what;
+        restart();
+        EXPECT_EQ(engine->groups.value().size(), 2) << what;
+        EXPECT_EQ(engine->storageProblem.value(), std::nullopt) << what;
+    }
+
+    // Put back, the list finds its monitors' history again.
+    QFile::remove(folder.filePath("monitors.json"));
+    writeAtomically(folder.filePath("monitors.json"), list);
+    QFile::remove(folder.filePath("monitor-history.plist"));
+    QFile::rename(folder.filePath(QDir(folder.path()).entryList({"monitor-history.plist.kept-*"}).first()),
+                  folder.filePath("monitor-history.plist"));
     restart();
-    EXPECT_EQ(engine->monitor(api.id), api);
+    EXPECT_EQ(state().history.size(), results);
 }
 
 TEST_F(Engine, SetsAsideAListTooLargeToRead)
@@ -650,6 +689,52 @@ TEST_F(Engine, DamagedHistoryIsKeptAsItWasToldOnceAndStartsAfresh)
     }
 }
 
+TEST_F(Engine, TheNoticeNamesTheDamagedStateFiles)
+{
+    save();
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const QByteArray history = file("monitor-history.plist"), status = file("monitor-status.plist");
+    const std::pair<QStringList, QString> cases[]{
+        {{"monitor-status.plist"}, "Your monitors' status couldn't be read and starts afresh. The file is kept as “"},
+        {{"monitor-history.plist", "monitor-status.plist"},
+         "Your monitors' history and status couldn't be read and start afresh. The files are kept as “"},
+    };
+    for (const auto& [damaged, beginning] : cases) {
+        writeAtomically(folder.filePath("monitor-history.plist"), history);
+        writeAtomically(folder.filePath("monitor-status.plist"), status);
+        for (const QString& name : damaged)
+            writeAtomically(folder.filePath(name), "bplist00");
+        restart();
+        EXPECT_TRUE(engine->storageProblem.value().value_or("").startsWith(beginning))
+            << engine->storageProblem.value().value_or("").toStdString();
+        EXPECT_EQ(state().history.isEmpty(), damaged.contains("monitor-history.plist"));
+    }
+}
+
+TEST_F(Engine, AnExportThatCouldNotBeImportedIsRefused)
+{
+    MonitorList list{{{.name = "Fleet"}}};
+    list.monitors.append({.groupID = list.groups.first().id, .target = "https://one.test", .paused = true});
+    const auto compact = [&](qsizetype keywordSize) {
+        list.monitors.first().keyword = QString(keywordSize, 'k');
+        return QJsonDocument::fromJson(list.configFile()).toJson(QJsonDocument::Compact);
+    };
+    // The list fits by a few bytes, and the export's own three fields are more.
+    writeAtomically(folder.filePath("monitors.json"), compact(largestMonitorFile - compact(0).size() - 10));
+    restart();
+    ASSERT_EQ(engine->monitors.value().size(), 1);
+    try {
+        engine->exportData();
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.errorDescription(),
+                  "The export would take more than the 64 MB that an import reads, so it isn't saved.");
+    }
+    compact(0);
+    engine->upsertMonitor(list.monitors.first());
+    EXPECT_EQ(MonitorList::fromExportFile(engine->exportData()).monitors, engine->monitors.value());
+}
+
 TEST_F(Engine, AnImportOrEditWhoseListCouldNotBeReadBackIsRefused)
 {
     // Long texts take the same room in either form of the file.
@@ -707,7 +792,7 @@ TEST_F(Engine, AFullDiskLeavesTheFilesWholeAndIsReported)
     engine->duplicate(api.id);
     engine->saveHistory(InfraMonitor::Save::immediately);
     EXPECT_EQ(files(), before);
-    EXPECT_EQ(engine->storageProblem.value(), "Your monitors couldn't be saved: No space left on device");
+    EXPECT_EQ(engine->storageProblem.value(), "Your monitors couldn't be saved: the disk is full.");
 }
 
 TEST_F(Engine, TheNewestSnapshotWins)

@@ -3,6 +3,9 @@
 #include "platform/Error.h"
 #include "support/Support.h"
 
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <sys/socket.h>
@@ -42,7 +45,7 @@ const Impostor impostors[]{
 
 } // namespace
 
-TEST(Files, WhatIsNoPlainFileIsRefusedAtOnceAndSettingsStartWithoutIt)
+TEST(Files, WhatIsNoPlainFileIsRefusedAtOnceAndSettingsKeepItAside)
 {
     for (const Impostor& impostor : impostors) {
         const QTemporaryDir folder;
@@ -51,26 +54,122 @@ TEST(Files, WhatIsNoPlainFileIsRefusedAtOnceAndSettingsStartWithoutIt)
         QFile file;
         EXPECT_THROW(openPlainFile(file, path), Error) << impostor.name;
         EXPECT_EQ(readFile(path), std::nullopt) << impostor.name;
-        if (QFileInfo(path).isDir())
-            continue;
+        const QFileInfo before(path);
+        const auto kind = std::tuple(before.isSymLink(), before.isDir(), before.isFile());
+        // A device stays where it is and is not written to, through a link or not.
+        const bool isDevice = before.symLinkTarget().startsWith("/dev/");
         Defaults settings(path);
         EXPECT_EQ(settings.get<bool>("showInDock"), std::nullopt);
         settings.set("showInDock", true);
         settings.synchronize();
-        // A write goes where a link leads: a device is left alone, anything else replaced.
-        const bool isDevice = QFileInfo(path).symLinkTarget().startsWith("/dev/");
+        const QStringList kept =
+            QDir(folder.path()).entryList({"defaults.json.unreadable-*"}, QDir::AllEntries | QDir::System);
         if (isDevice) {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(settings.problem(), "Your settings in “defaults.json” couldn't be read, so changes to them "
+                                          "aren't saved. “defaults.json” isn't a file but a device.");
             try {
                 writeAtomically(path, "{}");
                 ADD_FAILURE() << "a device was written over";
             } catch (const Error& error) {
                 // Not the refusal of a mount point, which the sandbox makes of its devices to keep them whole.
-                EXPECT_EQ(error.errorDescription(), "“defaults.json” isn't a file but a pipe, socket or device.");
+                EXPECT_EQ(error.errorDescription(), "it isn't a file but a device");
             }
+            EXPECT_EQ(Defaults(path).get<bool>("showInDock"), std::nullopt);
+            continue;
         }
-        EXPECT_EQ(Defaults(path).get<bool>("showInDock"), isDevice ? std::nullopt : std::optional(true))
-            << impostor.name;
+        // Anything else, a link included, is moved aside as it was.
+        ASSERT_EQ(kept.size(), 1) << impostor.name;
+        const QFileInfo copy(folder.filePath(kept.first()));
+        EXPECT_EQ(std::tuple(copy.isSymLink(), copy.isDir(), copy.isFile()), kind) << impostor.name;
+        EXPECT_EQ(settings.problem(), "Your settings in “defaults.json” couldn't be read and start afresh. The file "
+                                      "is kept as “" +
+                                          kept.first() + "”.");
+        const Defaults later(path);
+        EXPECT_EQ(later.get<bool>("showInDock"), true) << impostor.name;
+        EXPECT_EQ(later.problem(), std::nullopt) << impostor.name;
     }
+}
+
+TEST(Files, DamagedSettingsAreKeptByteForByteAndUnreadableOnesLeftAlone)
+{
+    const std::pair<const char*, QByteArray> damaged[]{
+        {"a stray comma", R"({"appearance": "dark",})"},
+        {"truncated", R"({"appearance": "da)"},
+        {"empty", ""},
+        {"no object", "[1, 2]"},
+    };
+    for (const auto& [what, contents] : damaged) {
+        const QTemporaryDir folder;
+        const QString path = folder.filePath("widget.json");
+        writeAtomically(path, contents);
+        {
+            Defaults settings(path);
+            ASSERT_TRUE(settings.problem()) << what;
+            settings.set("x", 4);
+        }
+        const QStringList kept = QDir(folder.path()).entryList({"widget.json.unreadable-*"});
+        ASSERT_EQ(kept.size(), 1) << what;
+        EXPECT_EQ(readFile(folder.filePath(kept.first())), contents) << what;
+        EXPECT_EQ(QJsonDocument::fromJson(*readFile(path)).object(), QJsonObject({{"x", 4}})) << what;
+    }
+
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("defaults.json");
+    writeAtomically(path, R"({"appearance": "dark"})");
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    {
+        Defaults settings(path);
+        EXPECT_EQ(settings.problem(), "Your settings in “defaults.json” couldn't be read, so changes to them aren't "
+                                      "saved. “defaults.json” can't be read: Permission denied.");
+        settings.set("appearance", "light");
+        EXPECT_EQ(settings.get<QString>("appearance"), "light");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readFile(path), R"({"appearance": "dark"})");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"defaults.json"});
+}
+
+TEST(Files, AFileTooLargeIsRefusedBeforeItIsRead)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("defaults.json");
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(1) << 30));
+    sparse.close();
+    QElapsedTimer timer;
+    timer.start();
+    Defaults settings(path);
+    EXPECT_LT(timer.elapsed(), 1000);
+    const QStringList kept = QDir(folder.path()).entryList({"defaults.json.unreadable-*"});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(folder.filePath(kept.first())).size(), qint64(1) << 30);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readFile(folder.filePath(kept.first()), largestSettingsFile), std::nullopt);
+
+    const std::tuple<qint64, qint64, const char*> sizes[]{
+        {(64 << 20) + 76, 64 << 20, "more than the 64 MB"},
+        {(64 << 20) + (1 << 17), 64 << 20, "64.1 MB, more than the 64 MB"},
+        {qint64(1) << 30, 4 << 20, "1 GB, more than the 4 MB"},
+        {2000, 1024, "2 KB, more than the 1 KB"},
+    };
+    for (const auto& [size, largest, text] : sizes)
+        EXPECT_EQ(sizeBeyondText(size, largest), text);
+}
+
+TEST(Files, AFileThatCannotBeSavedSaysWhyInWords)
+{
+    const QTemporaryDir folder;
+    const QString closed = folder.filePath("closed");
+    ASSERT_TRUE(QDir().mkdir(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner));
+    try {
+        writeAtomically(closed + "/monitors.json", "{}");
+        ADD_FAILURE();
+    } catch (const Error& error) {
+        EXPECT_EQ(error.errorDescription(), "the folder “closed” may not be written to");
+    }
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(Files, APlainFileIsReadWholeOrNotAtAll)

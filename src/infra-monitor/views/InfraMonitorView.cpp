@@ -159,7 +159,12 @@ void InfraMonitorView::importMonitors()
 void InfraMonitorView::exportMonitors(std::optional<QUuid> groupID)
 {
     const auto group = groupID ? engine.group(*groupID) : std::nullopt;
-    const QByteArray data = engine.exportData(groupID ? std::optional(QSet{*groupID}) : std::nullopt);
+    QByteArray data;
+    try {
+        data = engine.exportData(groupID ? std::optional(QSet{*groupID}) : std::nullopt);
+    } catch (const Error& error) {
+        return notices.showNotice({error.errorDescription(), MonitorNotices::Kind::failed});
+    }
     const qsizetype count = groupID ? board.members({*groupID}).size() : engine.monitors.value().size();
     FilePanel{"Webhook URLs are included, so keep this file private.", "json"}.save(
         this, "Pelorin " + (group ? group->name : "Monitors") + ".json",
