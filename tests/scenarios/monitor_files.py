@@ -1,13 +1,17 @@
+import datetime
 import json
 import os
 import pathlib
+import plistlib
 import signal
+import socket
+import stat
 import subprocess
 import time
 import unittest
 import uuid
 
-from desktop import DATA, Scenario, _accessibility, type_text, wait_for
+from desktop import CONFIG, DATA, Scenario, _accessibility, run, type_text, wait_for
 
 UNREADABLE_LIST = "Your monitors couldn't be read. The file is kept as “monitors.json.unreadable-"
 
@@ -56,9 +60,37 @@ def answers_while(app, element, events, last):
     return longest, asked
 
 
-def time_to_end(delay):
+def make_socket(path):
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(str(path))
+    listener.close()
+
+
+def make_sparse(path, size=1 << 30):
+    with path.open("wb") as file:
+        file.truncate(size)
+
+
+# What may stand where a file is expected, and how its copy shows that it was kept as it was.
+DAMAGE = [
+    ("a stray comma", lambda path: path.write_text('{"appearance": "dark",}'),
+     lambda copy: copy.read_text() == '{"appearance": "dark",}'),
+    ("truncated", lambda path: path.write_text('{"appearance": "da'), lambda copy: copy.read_text() == '{"appearance": "da'),
+    ("empty", lambda path: path.write_text(""), lambda copy: copy.stat().st_size == 0),
+    ("a pipe", os.mkfifo, lambda copy: stat.S_ISFIFO(copy.lstat().st_mode)),
+    ("a socket", make_socket, lambda copy: stat.S_ISSOCK(copy.lstat().st_mode)),
+    ("a folder", os.mkdir, lambda copy: copy.is_dir()),
+    ("1 GiB", make_sparse, lambda copy: copy.stat().st_size == 1 << 30),
+]
+
+
+def kept_copy(notice):
+    return notice.split("The file is kept as “")[1].split("”")[0]
+
+
+def time_to_end(delay, tool="monitor"):
     """How long Pelorin takes to end on SIGTERM that comes this many seconds after its start."""
-    started = subprocess.Popen(["Pelorin", "-startTool", "monitor"], stderr=subprocess.DEVNULL)
+    started = subprocess.Popen(["Pelorin", "-startTool", tool], stderr=subprocess.DEVNULL)
     time.sleep(delay)
     signalled = time.monotonic()
     started.send_signal(signal.SIGTERM)
@@ -175,6 +207,113 @@ class MonitorFiles(Scenario):
         app.quit()
         print(f"ended {time.monotonic() - began:.2f} s after SIGTERM", flush=True)
         self.assertEqual(len(saved_monitors()), number + 3)
+
+
+    def test_the_history_and_status_of_an_unreadable_list_stay_with_it(self):
+        home = group("Home")
+        watched = monitor(home["id"], 1, "lab.test")
+        began = datetime.datetime.utcnow() - datetime.timedelta(minutes=30)
+        history = plistlib.dumps({watched["id"]: [{"date": began + datetime.timedelta(minutes=number), "ok": True,
+                                                   "ms": 12.5} for number in range(15)]}, fmt=plistlib.FMT_BINARY)
+        status = plistlib.dumps({watched["id"]: {"down": False, "slow": False}}, fmt=plistlib.FMT_BINARY)
+        for what, make, _ in DAMAGE[:4] + DAMAGE[5:6]:
+            with self.subTest(what):
+                subprocess.run(["rm", "-rf", DATA], check=True)
+                DATA.mkdir(parents=True)
+                (DATA / "monitor-history.plist").write_bytes(history)
+                (DATA / "monitor-status.plist").write_bytes(status)
+                make(DATA / "monitors.json")
+                app = self.launch("-startTool", "monitor")
+                notice = text_starting(app, UNREADABLE_LIST)
+                self.assertIn(", their history and status as “monitor-history.plist.kept-", notice)
+                # One edit, and the session ends.
+                app.click("Internet")
+                app.find("Internet")
+                wait_for(lambda: "Internet" in (DATA / "monitors.json").read_text(), "the new list")
+                app.quit()
+                kept = DATA / notice.split("their history and status as “")[1].split("”")[0]
+                self.assertEqual(len(plistlib.loads(kept.read_bytes())[watched["id"]]), 15)
+                self.assertEqual(len(list(DATA.glob("monitor-status.plist.kept-*"))), 1)
+
+    def test_damaged_settings_are_kept_aside_and_told_once_in_the_window(self):
+        for name in ("defaults.json", "group.pelorin.fullApp.json"):
+            for what, make, isKept in DAMAGE:
+                with self.subTest(f"{name}: {what}"):
+                    subprocess.run(["rm", "-rf", CONFIG], check=True)
+                    CONFIG.mkdir(parents=True)
+                    make(CONFIG / name)
+                    app = self.launch("-startTool", "subnet")
+                    notice = text_starting(app, f"Your settings in “{name}” couldn't be read and start afresh.")
+                    self.assertTrue(isKept(CONFIG / kept_copy(notice)))
+                    app.click("Close", "push button")
+                    app.wait_until_gone(notice)
+                    app.quit()
+                    self.assertTrue(isKept(CONFIG / kept_copy(notice)))
+                    app = self.launch("-startTool", "subnet")
+                    app.find("Subnet Calculator")
+                    self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
+                    app.quit()
+
+    def test_settings_closed_to_their_owner_are_left_as_they_were(self):
+        CONFIG.mkdir(parents=True)
+        path = CONFIG / "defaults.json"
+        path.write_text('{"appearance": "dark"}')
+        path.chmod(0)
+        app = self.launch("-startTool", "subnet")
+        text_starting(app, "Your settings in “defaults.json” couldn't be read, so changes to them aren't saved. "
+                           "“defaults.json” can't be read: Permission denied.")
+        # Choosing a tool is a setting.
+        app.click("Ping")
+        app.wait_for_window("Ping")
+        app.quit()
+        self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0)
+        path.chmod(0o600)
+        self.assertEqual(path.read_text(), '{"appearance": "dark"}')
+        self.assertEqual(sorted(os.listdir(CONFIG)), ["defaults.json", "group.pelorin.fullApp.json"])
+
+    def test_a_settings_file_of_1_gib_holds_up_neither_the_start_nor_the_end(self):
+        app = self.launch("-startTool", "subnet")
+        app.find("Subnet Calculator")
+        clean = app.pss_megabytes()
+        app.quit()
+        for name in ("defaults.json", "group.pelorin.fullApp.json"):
+            make_sparse(CONFIG / name)
+            app = self.launch("-startTool", "subnet")
+            text_starting(app, f"Your settings in “{name}” couldn't be read and start afresh.")
+            print(f"\n{name} of 1 GiB: {app.pss_megabytes():.0f} MB PSS, without it {clean:.0f} MB", flush=True)
+            self.assertLess(app.pss_megabytes(), clean + 100)
+            app.quit()
+            for delay in (0.05, 0.2, 0.5, 1):
+                make_sparse(CONFIG / name)
+                self.assertLess(time_to_end(delay, "subnet"), 1.5)
+
+    def test_the_widget_keeps_its_damaged_settings_aside_and_says_so(self):
+        config = pathlib.Path.home() / "dunstrc"
+        config.write_text("[global]\n")
+        dunst = subprocess.Popen(["dunst", "-config", config], stderr=subprocess.DEVNULL)
+        self.addCleanup(dunst.wait)
+        self.addCleanup(dunst.terminate)
+        wait_for(lambda: "true" in run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                                       "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"),
+                 "dunst")
+        CONFIG.mkdir(parents=True)
+        (CONFIG / "widget.json").write_text('{"x": 40, "y": 40,}')
+        make_sparse(CONFIG / "group.pelorin.fullApp.json")
+        widget = self.launch(program="PelorinWidget")
+        widget.find("PUBLIC IP")
+
+        def bodies():
+            shown = json.loads(run("dunstctl", "history"))["data"][0]
+            return sorted(each["body"]["data"] for each in shown if each["summary"]["data"] == "Pelorin Widget")
+
+        told = wait_for(lambda: len(bodies()) == 2 and bodies(), "two notifications")
+        self.assertTrue(told[0].startswith("Your settings in “group.pelorin.fullApp.json” couldn't be read and start "
+                                           "afresh. The file is kept as “group.pelorin.fullApp.json.unreadable-"))
+        self.assertTrue(told[1].startswith("Your settings in “widget.json” couldn't be read and start afresh. The "
+                                           "file is kept as “widget.json.unreadable-"))
+        self.assertEqual((CONFIG / kept_copy(told[1])).read_text(), '{"x": 40, "y": 40,}')
+        self.assertEqual((CONFIG / kept_copy(told[0])).stat().st_size, 1 << 30)
+        widget.quit()
 
 
 if __name__ == "__main__":
