@@ -1,6 +1,7 @@
 #include "window/Glances.h"
 
 #include "core/Strings.h"
+#include "infra-monitor/views/MonitorBoard.h"
 
 namespace pelorin {
 
@@ -35,18 +36,17 @@ Glance infraGlance(const InfraMonitor& infra)
     const QList<MonitorConfig> monitors = infra.monitors.value();
     if (monitors.isEmpty())
         return {"Set up", Tint::primary, "Watch your services"};
-    const auto isUp = [&](const MonitorConfig& monitor) {
-        return infra.states.status(monitor.id) == MonitorStatus::up;
-    };
+    MonitorTally tally;
+    for (const MonitorConfig& monitor : monitors)
+        tally.add(infra.states.status(monitor.id), std::nullopt);
     const qsizetype groups = infra.groups.value().size();
     const QString detail = QString("%1 of %2 up · %3 %4")
-                               .arg(std::ranges::count_if(monitors, isUp))
+                               .arg(tally.up)
                                .arg(monitors.size())
                                .arg(groups)
                                .arg(groups == 1 ? "group" : "groups");
-    const auto down = infra.downCount();
-    return down > 0 ? Glance{QString::number(down) + " down", Tint::red, detail}
-                    : Glance{"All up", Tint::green, detail};
+    const auto [value, tint] = tally.status();
+    return {value, tint, detail};
 }
 
 Glance cpuGlance(const SystemMonitor& system)

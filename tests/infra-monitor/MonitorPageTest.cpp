@@ -73,7 +73,7 @@ TEST_F(MonitorPage, CountsFollowTheFilterAndDownMonitorsComeFirst)
 {
     add("first", production, {.status = MonitorStatus::up, .uptime24h = 1});
     add("second", production, {.status = MonitorStatus::down, .since = clock.now(), .uptime24h = 0.9});
-    add("third", lab);
+    const QUuid third = add("third", lab).id;
     EXPECT_EQ(figure("Status"), "1 down");
     EXPECT_EQ(figure("Uptime · 24 h"), "95.0%");
     ASSERT_TRUE(stage.waitForText("first"));
@@ -82,8 +82,17 @@ TEST_F(MonitorPage, CountsFollowTheFilterAndDownMonitorsComeFirst)
     clock.advance(90);
     EXPECT_THAT(texts(), Contains("Down 1m"));
 
+    // "All up" only once every monitor that is not paused is up.
     stage.click("Lab");
-    EXPECT_EQ(figure("Status"), "All up");
+    const std::pair<MonitorStatus, const char*> verdicts[]{{MonitorStatus::pending, "Checking…"},
+                                                           {MonitorStatus::waiting, "Waiting"},
+                                                           {MonitorStatus::paused, "Paused"},
+                                                           {MonitorStatus::up, "All up"}};
+    for (const auto& [status, verdict] : verdicts) {
+        engine.states.modify(third, [status](MonitorState& state) { state.status = status; });
+        clock.advance(1);
+        EXPECT_EQ(figure("Status"), verdict);
+    }
     EXPECT_EQ(figure("Monitors"), "1");
     EXPECT_THAT(texts(), Not(Contains("first")));
     EXPECT_THAT(texts(), Contains("All, 1"));

@@ -50,14 +50,7 @@ View InfraMonitorView::monitorList()
 
 View InfraMonitorView::statusHeader()
 {
-    const auto status = [this]() -> std::pair<QString, Tint> {
-        const MonitorTally tally = board.visibleTally();
-        if (tally.down > 0)
-            return {QString("%1 down").arg(tally.down), Tint::red};
-        if (tally.count > 0)
-            return {"All up", Tint::green};
-        return {noValue, Tint::primary};
-    };
+    const auto status = [this] { return board.visibleTally().status(); };
     const auto uptime = [this] {
         const auto mean = board.visibleTally().meanUptime();
         return mean ? uptimeText(*mean) : noValue;

@@ -1,5 +1,7 @@
 #include "infra-monitor/views/MonitorBoard.h"
 
+#include "core/Strings.h"
+
 namespace pelorin {
 
 namespace {
@@ -14,6 +16,8 @@ void MonitorTally::add(MonitorStatus status, std::optional<double> uptime)
     ++count;
     up += status == MonitorStatus::up;
     down += status == MonitorStatus::down;
+    paused += status == MonitorStatus::paused;
+    waiting += status == MonitorStatus::waiting;
     uptimeSum += uptime.value_or(0);
     uptimeCount += uptime.has_value();
 }
@@ -21,6 +25,19 @@ void MonitorTally::add(MonitorStatus status, std::optional<double> uptime)
 std::optional<double> MonitorTally::meanUptime() const
 {
     return uptimeCount > 0 ? std::optional(uptimeSum / uptimeCount) : std::nullopt;
+}
+
+std::pair<QString, Tint> MonitorTally::status() const
+{
+    if (down > 0)
+        return {QString("%1 down").arg(down), Tint::red};
+    if (count == 0)
+        return {noValue, Tint::primary};
+    if (paused == count)
+        return {"Paused", Tint::primary};
+    if (up == count - paused)
+        return {"All up", Tint::green};
+    return {waiting > 0 ? "Waiting" : "Checking…", Tint::primary};
 }
 
 MonitorBoard::MonitorBoard(InfraMonitor& engine, Clock& clock)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "infra-monitor/InfraMonitor.h"
+#include "kit/Tint.h"
 #include "platform/Defaults.h"
 #include "platform/Observer.h"
 
@@ -18,12 +19,16 @@ struct MonitorTally {
     int count = 0;
     int up = 0;
     int down = 0;
+    int paused = 0;
+    int waiting = 0;
     // Over the monitors that have an uptime.
     double uptimeSum = 0;
     int uptimeCount = 0;
 
     void add(MonitorStatus, std::optional<double> uptime);
     std::optional<double> meanUptime() const;
+    // How many are down; "All up" only when every monitor that is not paused is up; else what the others wait for.
+    std::pair<QString, Tint> status() const;
 };
 
 // What the monitor page shows of the engine. Results arrive by the thousand, so it takes stock at most ten times a
