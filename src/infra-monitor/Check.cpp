@@ -18,14 +18,18 @@ namespace {
 
 using Flow = HttpRequest::Flow;
 
-CheckResult success(double ms)
+using enum CheckResult::Failure;
+
+CheckResult success(double ms, std::optional<QByteArray> peer = std::nullopt)
 {
-    return {.ok = true, .ms = ms};
+    if (peer && !Socket::isOnTheInternet(*peer))
+        peer.reset();
+    return {.ok = true, .ms = ms, .answeredFrom = std::move(peer)};
 }
 
-CheckResult failure(const QString& message)
+CheckResult failure(const QString& message, CheckResult::Failure kind)
 {
-    return {.message = message};
+    return {.message = message, .failure = kind};
 }
 
 // Looks for a text, in any case, in the first two million bytes of a body that arrives in pieces.
@@ -65,10 +69,17 @@ QString lookupFailureText(Socket::LookupFailure failure)
     return "Resolver failed";
 }
 
-// Of a host name that a check could not use.
-QString unresolvedText(Socket::LookupFailure failure)
+// A resolver that cannot reach the servers of a name times out or fails; only they can say that it has no records.
+CheckResult lookupFailure(Socket::LookupFailure why, const QString& text)
 {
-    return failure == Socket::LookupFailure::none ? "Couldn't resolve host" : lookupFailureText(failure);
+    using enum Socket::LookupFailure;
+    return failure(text, why == noSuchName || why == noRecords ? answer : silence);
+}
+
+// Of a host name that a check could not use.
+CheckResult unresolved(Socket::LookupFailure why)
+{
+    return lookupFailure(why, why == Socket::LookupFailure::none ? "Couldn't resolve host" : lookupFailureText(why));
 }
 
 // Said of a connection that was not made.
@@ -84,19 +95,25 @@ QString connectionErrorText(int error)
     }
 }
 
-QString describeURLError(const TransportError& error)
+CheckResult connectionFailure(int error)
+{
+    return failure(connectionErrorText(error), error == ECONNREFUSED ? answer : silence);
+}
+
+CheckResult urlFailure(const TransportError& error)
 {
     using enum TransportError::Kind;
     switch (error.kind) {
-    case timedOut: return "Timed out";
-    case cannotFindHost: return "Couldn't resolve host";
-    case cannotConnect: return "Connection refused";
-    case noRoute: return connectionErrorText(EHOSTUNREACH);
-    case notConnected: return connectionErrorText(ENETUNREACH);
-    case connectionLost: return "Connection lost";
+    case timedOut: return failure("Timed out", silence);
+    case cannotFindHost: return failure("Couldn't resolve host", silence);
+    case cannotConnect: return failure("Connection refused", answer);
+    case noRoute: return connectionFailure(EHOSTUNREACH);
+    case notConnected: return connectionFailure(ENETUNREACH);
+    case connectionLost: return failure("Connection lost", silence);
+    case cancelled: return failure(error.errorDescription(), silence);
     case certificateUntrusted:
-    case secureConnectionFailed: return "TLS / certificate error";
-    default: return error.errorDescription();
+    case secureConnectionFailed: return failure("TLS / certificate error", answer);
+    default: return failure(error.errorDescription(), answer);
     }
 }
 
@@ -106,7 +123,7 @@ Task<CheckResult> checkHTTP(MonitorConfig monitor)
     static HttpClient monitorSession(userAgent(), Pacer::places);
     const auto url = normalizedURL(monitor.target);
     if (!url)
-        co_return failure("Invalid URL");
+        co_return failure("Invalid URL", answer);
 
     const QString keyword = trimmedOfSpaces(monitor.keyword);
     const auto search = std::make_shared<KeywordSearch>(keyword);
@@ -124,18 +141,17 @@ Task<CheckResult> checkHTTP(MonitorConfig monitor)
     try {
         const HttpResponse response = co_await monitorSession.send(std::move(request));
         if (!statusMatches(response.status, monitor.expectedStatus))
-            co_return failure("HTTP " + QString::number(response.status));
+            co_return failure("HTTP " + QString::number(response.status), answer);
         if (!keyword.isEmpty() && !search->isFound())
-            co_return failure("“" + keyword + "” not found");
-        co_return success(response.headMilliseconds);
+            co_return failure("“" + keyword + "” not found", answer);
+        co_return success(response.headMilliseconds, Socket::numericAddress(response.peerAddress, response.peerPort));
     } catch (const TransportError& error) {
         if (error.kind != TransportError::Kind::cannotFindHost)
-            co_return failure(describeURLError(error));
+            co_return urlFailure(error);
     }
     // The client does not say why the name was not found, so the resolver is asked once more.
     const QString host = url->host();
-    co_return failure(
-        unresolvedText(co_await WorkerPool::network().run([host] { return Socket::lookUp(host).failure; })));
+    co_return unresolved(co_await WorkerPool::network().run([host] { return Socket::lookUp(host).failure; }));
 }
 
 CheckResult checkPing(const MonitorConfig& monitor)
@@ -143,7 +159,7 @@ CheckResult checkPing(const MonitorConfig& monitor)
     NetProbe::ICMPSocket socket(NetProbe::resolve(monitor.target));
     // Connecting a datagram socket only looks up the route.
     if (const int error = Socket::beginConnect(socket.target().storage, SOCK_DGRAM).error; error != 0)
-        return failure(connectionErrorText(error));
+        return connectionFailure(error);
     std::optional<QString> unreachable;
     for (quint16 sequence = 1; sequence <= 3; ++sequence) {
         const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0));
@@ -152,17 +168,17 @@ CheckResult checkPing(const MonitorConfig& monitor)
         if (reply && reply->kind == NetProbe::EchoReply::Kind::unreachable)
             unreachable = "Host unreachable";
     }
-    return failure(unreachable.value_or("No reply"));
+    return failure(unreachable.value_or("No reply"), silence);
 }
 
 CheckResult checkTCP(const MonitorConfig& monitor)
 {
     const auto peer = parseHostPort(monitor.target);
     if (!peer)
-        return failure("Use host:port");
-    const auto [ms, error] =
-        NetProbe::tryToConnect(NetProbe::resolve(peer->host), peer->port, monitor.boundedTimeout());
-    return ms ? success(*ms) : failure(connectionErrorText(error));
+        return failure("Use host:port", answer);
+    const NetProbe::Target target = NetProbe::resolve(peer->host);
+    const auto [ms, error] = NetProbe::tryToConnect(target, peer->port, monitor.boundedTimeout());
+    return ms ? success(*ms, Socket::withPort(target.storage, peer->port)) : connectionFailure(error);
 }
 
 CheckResult checkDNS(const MonitorConfig& monitor)
@@ -175,10 +191,10 @@ CheckResult checkDNS(const MonitorConfig& monitor)
         addresses.append(NetProbe::numericHost(address));
     addresses.removeDuplicates();
     if (addresses.isEmpty())
-        return failure(lookupFailureText(why));
+        return lookupFailure(why, lookupFailureText(why));
     const QString expected = trimmedOfSpaces(monitor.expectedAddress);
     if (!expected.isEmpty() && !addresses.contains(expected))
-        return failure("Resolves to " + addresses.mid(0, 2).join(", "));
+        return failure("Resolves to " + addresses.mid(0, 2).join(", "), answer);
     return success(ms);
 }
 
@@ -187,9 +203,11 @@ Task<CheckResult> onWorker(CheckResult (*blockingCheck)(const MonitorConfig&), M
     try {
         co_return co_await WorkerPool::network().run([=] { return blockingCheck(monitor); });
     } catch (const NetProbe::ProbeError& error) {
-        const bool isUnknownHost = error.kind == NetProbe::ProbeError::Kind::resolve;
+        if (error.kind == NetProbe::ProbeError::Kind::resolve)
+            co_return unresolved(error.lookupFailure);
         const QString advice = error.advice.isEmpty() ? QString() : ". " + error.advice;
-        co_return failure(isUnknownHost ? unresolvedText(error.lookupFailure) : "Couldn't open ICMP socket" + advice);
+        // Nothing on the network can mend this computer's settings.
+        co_return failure("Couldn't open ICMP socket" + advice, answer);
     }
 }
 
@@ -217,37 +235,6 @@ bool itemMatches(int status, const QString& item)
     return !numbers.isEmpty() && status == numbers[0];
 }
 
-// In seconds, from the start to a connection with any of them.
-std::optional<double> connectionTime(const QByteArrayList& addresses)
-{
-    const double start = monotonicSeconds();
-    if (Socket::connectToFirst(addresses, 443, start + 3).error != 0)
-        return std::nullopt;
-    return monotonicSeconds() - start;
-}
-
-bool isInternetReachable(const QStringList& hosts)
-{
-    // Linux repeats a connection request that has gone unanswered after a second.
-    constexpr double firstRetry = 1;
-    QByteArrayList addresses;
-    for (const QString& host : hosts) {
-        try {
-            addresses.append(NetProbe::resolve(host).storage);
-        } catch (const NetProbe::ProbeError&) {
-        }
-    }
-    const auto first = connectionTime(addresses);
-    if (!first)
-        return false;
-    if (*first < firstRetry)
-        return true;
-    // Either the way is slow, or it came back while the probe waited, in which case it was cut when the checks failed.
-    // A slow way answers slowly again; one that has just come back answers at once.
-    const auto second = connectionTime(addresses);
-    return second && *second >= firstRetry;
-}
-
 } // namespace
 
 Task<CheckResult> check(MonitorConfig monitor)
@@ -270,13 +257,21 @@ bool statusMatches(int status, const QString& expected)
     return std::ranges::any_of(items, [&](const QString& item) { return itemMatches(status, item); });
 }
 
-Task<bool> probeInternet()
+Task<bool> probeInternet(QByteArrayList servers)
 {
     // A pool of its own: it must answer when a thousand checks hang.
     static const WorkerPool pool("internet", 2);
-    // Both at once, so that a resolver that is blocked on this network costs no time.
-    return pool.run([hosts = QStringList{host(Endpoint::internetProbe), host(Endpoint::secondInternetProbe)}] {
-        return isInternetReachable(hosts);
+    return pool.run([servers, hosts = QStringList{host(Endpoint::internetProbe), host(Endpoint::secondInternetProbe)}] {
+        QByteArrayList addresses = servers;
+        for (const QString& host : hosts) {
+            try {
+                addresses.append(Socket::withPort(NetProbe::resolve(host).storage, 443));
+            } catch (const NetProbe::ProbeError&) {
+            }
+        }
+        // All at once. A connection that light loss has slowed counts as well: the checks that failed meanwhile are
+        // tried again before any counts.
+        return Socket::connectToFirst(addresses, monotonicSeconds() + 3).error == 0;
     });
 }
 

@@ -4,6 +4,8 @@
 #include "infra-monitor/MonitorConfig.h"
 #include "platform/Task.h"
 
+#include <QByteArrayList>
+
 namespace pelorin {
 
 // Checks the monitor once and records nothing. Every problem is a result that is not ok.
@@ -12,8 +14,8 @@ Task<CheckResult> check(MonitorConfig);
 // Whether a list such as "200-299, 301" accepts the status. An empty list accepts 200 to 399.
 bool statusMatches(int status, const QString& expected);
 
-// Whether one of two public resolvers accepted a connection at once, when the probe began.
-Task<bool> probeInternet();
+// Whether one of two public resolvers, or one of these servers that answered checks before, accepts a connection.
+Task<bool> probeInternet(QByteArrayList servers = {});
 
 // The end of validity of the certificate that the server presents, trusted or not.
 Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl, double timeout);

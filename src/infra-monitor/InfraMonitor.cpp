@@ -191,6 +191,8 @@ void InfraMonitor::handleWake()
 void InfraMonitor::resetFailures()
 {
     ++m_interruptions;
+    // They are checked again with all others when the network is back.
+    m_setAside.clear();
     for (const MonitorConfig& monitor : monitors.value()) {
         if (state(monitor.id).failures != 0)
             states.modify(monitor.id, [](MonitorState& state) { state.failures = 0; });

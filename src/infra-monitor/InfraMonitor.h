@@ -10,6 +10,8 @@
 #include "platform/Error.h"
 #include "platform/Notifications.h"
 
+#include <deque>
+
 namespace pelorin {
 
 struct Alert;
@@ -23,7 +25,7 @@ public:
     struct Sources {
         QString folder;
         std::function<Task<CheckResult>(MonitorConfig)> check = &pelorin::check;
-        std::function<Task<bool>()> probeInternet = &pelorin::probeInternet;
+        std::function<Task<bool>(QByteArrayList servers)> probeInternet = &pelorin::probeInternet;
         std::function<Task<std::optional<QDateTime>>(QUrl, double)> fetchCertificateExpiry =
             &pelorin::fetchCertificateExpiry;
         std::function<Task<std::optional<QString>>(Webhook::Event, QString url)> sendWebhook = &Webhook::send;
@@ -134,16 +136,24 @@ private:
     void startDueChecks();
 
     Task<> runCheck(MonitorConfig);
+    // What becomes of a check's result.
+    enum class Verdict { counts, tryAgain, setAside };
+    enum class Attempt { first, second };
+    Task<Verdict> judge(CheckResult, MonitorConfig, double checkBegan, Attempt, RunToken);
     Task<bool> internetReachable(double checkBegan);
-    bool isInternetTrusted(double checkBegan) const;
     Task<> refreshInternetState();
+    void noteAnswer(const CheckResult&);
+    void setAside(const QUuid& id);
+    Task<> watchForInternet(RunToken);
+    void checkSetAsideAgain();
     void record(const CheckResult&, const MonitorConfig&);
     void detectSlowness(MonitorState&, const CheckResult&, const MonitorConfig&);
     Task<> refreshCertificate(MonitorConfig, RunToken);
     void evaluateCertificate(const QUuid& id);
     void applySettings(const MonitorConfig&);
     void raise(const Alert&, const MonitorConfig&);
-    Task<> postWebhook(Webhook::Event, QString url, QUuid monitorID);
+    Task<> deliverWebhooks(QUuid id);
+    void noteDownDelivery(const QUuid& id, const QString& url);
 
     Sources m_sources;
     Clock& m_clock;
@@ -163,18 +173,25 @@ private:
     // When the last probe began that found the internet cut off.
     double m_internetLostAt = distantPast;
     bool m_isProbing = false;
+    // Servers on the internet that answered checks lately, newest first: where a network lets no probe through to the
+    // public resolvers, an answer from these says as much.
+    QByteArrayList m_answeringServers;
+    // Active monitors whose failure waits for the internet to be found reachable, and then to be checked again.
+    QSet<QUuid> m_setAside;
+    bool m_isWatchingInternet = false;
     struct ProbeWait {
         double checkBegan;
         Completion<bool> answer;
     };
     std::vector<ProbeWait> m_awaitingProbe;
-    // Whether each monitor's last down alert reached the group's webhook, so that an up alert goes only where the down
-    // went. A monitor that has none here went down before this start: its up alert is posted.
-    struct DownPost {
+    struct Post {
+        Webhook::Event event;
         QString url;
-        Completion<bool> isDelivered;
     };
-    std::map<QUuid, DownPost> m_downPosts;
+    // Each monitor's alerts on their way to its group's webhook, the one being delivered first.
+    std::map<QUuid, std::deque<Post>> m_outboxes;
+    // Where each monitor's last down alert of this run arrived: empty when nowhere.
+    std::map<QUuid, QString> m_downArrivedAt;
 
     // Removing a monitor's run drops the result of its check.
     std::map<QUuid, Run> m_inFlight;

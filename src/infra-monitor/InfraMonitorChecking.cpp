@@ -31,35 +31,36 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     const bool isFirst = state(id).history.isEmpty();
     if (isFirst)
         states.modify(id, [](MonitorState& state) { state.checking = true; });
-    const double runBegan = m_clock.bootTime();
-    const QDateTime runBeganAt = m_clock.now();
 
-    const CheckResult result = co_await m_sources.check(checked);
-    if (token.isStale())
-        co_return;
+    CheckResult result;
+    Verdict verdict = Verdict::tryAgain;
+    for (Attempt attempt = Attempt::first; verdict == Verdict::tryAgain; attempt = Attempt::second) {
+        checked = monitor(id).value_or(checked);
+        const double runBegan = m_clock.bootTime();
+        const QDateTime runBeganAt = m_clock.now();
+        result = co_await m_sources.check(checked);
+        if (token.isStale())
+            co_return;
+        noteAnswer(result);
+        // The check itself may have waited for its turn among many before it began.
+        const double checkBegan =
+            std::clamp(runBegan + double(runBeganAt.msecsTo(result.date)) / 1000, runBegan, m_clock.bootTime());
+        verdict = co_await judge(result, checked, checkBegan, attempt, token);
+        if (token.isStale())
+            co_return;
+    }
     if (isFirst)
         states.modify(id, [](MonitorState& state) { state.checking = false; });
 
-    // The check itself may have waited for its turn among many before it began.
-    const double checkBegan =
-        std::clamp(runBegan + double(runBeganAt.msecsTo(result.date)) / 1000, runBegan, m_clock.bootTime());
-    bool counts = result.ok || checked.isInternetCheck() || co_await internetReachable(checkBegan);
-    if (token.isStale())
-        co_return;
-    if (counts && !result.ok) {
-        // A link that has just gone makes checks fail at once, before its loss has been reported.
-        co_await m_sources.pathSettled();
-        if (token.isStale())
-            co_return;
-        counts = m_sources.isOnline();
-    }
     const MonitorConfig current = monitor(id).value_or(checked);
     // A check that was cut off by sleep or by the loss of the network says nothing about the service.
     const bool wasCutOff = !result.ok && interruptions != m_interruptions;
-    if (!counts && isActive(current))
+    if (verdict == Verdict::setAside && isActive(current)) {
         states.modify(id, [](MonitorState& state) { state.startWaiting(); });
-    else if (counts && !wasCutOff)
+        setAside(id);
+    } else if (verdict == Verdict::counts && !wasCutOff) {
         record(result, current);
+    }
 
     if (result.ok && current.watchesCertificate())
         co_await refreshCertificate(current, token);
@@ -67,27 +68,43 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
         m_inFlight.erase(id);
 }
 
+// An answer of the service counts at once. A silence counts only when the internet was found reachable just before
+// the check began and again after it failed, with no cut found in between: a check that began in a cut, or just
+// before one, may time out after it has ended, when a probe finds nothing amiss. So a silence is first tried again,
+// once a probe has found the internet reachable.
+Task<InfraMonitor::Verdict> InfraMonitor::judge(CheckResult result, MonitorConfig checked, double checkBegan,
+                                                Attempt attempt, RunToken token)
+{
+    if (result.ok)
+        co_return Verdict::counts;
+    if (result.failure == CheckResult::Failure::silence && !checked.isInternetCheck()) {
+        const bool isReachable = co_await internetReachable(checkBegan);
+        if (token.isStale() || !isReachable)
+            co_return Verdict::setAside;
+        if (attempt == Attempt::first)
+            co_return Verdict::tryAgain;
+        if (m_internetLostAt >= checkBegan)
+            co_return Verdict::setAside;
+    }
+    // A link that has just gone makes checks fail at once, before its loss has been reported.
+    co_await m_sources.pathSettled();
+    co_return token.isStale() || m_sources.isOnline() ? Verdict::counts : Verdict::setAside;
+}
+
 // A failure counts only when a probe that began after the check found the internet reachable: an older answer may
 // be from before the cut. An answer stays good for the checks that began before it, for a while, so that one probe
 // serves a crowd of failures; the checks of a monitor that keeps failing begin after it, and so probe afresh.
 Task<bool> InfraMonitor::internetReachable(double checkBegan)
 {
-    if (m_lastProbe && m_lastProbe->startedAt >= checkBegan &&
+    // Not one that began with the check: a second try begins as soon as the probe of the first ends.
+    if (m_lastProbe && m_lastProbe->startedAt > checkBegan &&
         m_clock.bootTime() - m_lastProbe->startedAt < internetProbeLifetime)
-        co_return isInternetTrusted(checkBegan);
+        co_return m_lastProbe->isReachable;
     const ProbeWait& wait = m_awaitingProbe.emplace_back(checkBegan);
     const Completion<bool> answer = wait.answer;
     if (!std::exchange(m_isProbing, true))
         refreshInternetState();
-    co_await answer;
-    co_return isInternetTrusted(checkBegan);
-}
-
-// A check that ran while the internet was found cut off, or soon after, may have failed for that alone: a time-out
-// that began during a cut can end after it.
-bool InfraMonitor::isInternetTrusted(double checkBegan) const
-{
-    return m_lastProbe && m_lastProbe->isReachable && m_internetLostAt < checkBegan - internetProbeLifetime;
+    co_return co_await answer;
 }
 
 // One probe answers every check that began before it and has failed meanwhile.
@@ -96,12 +113,14 @@ Task<> InfraMonitor::refreshInternetState()
     const RunToken token = m_lifetime.token();
     while (!m_awaitingProbe.empty()) {
         const double startedAt = m_clock.bootTime();
-        const bool isReachable = co_await m_sources.probeInternet();
+        const bool isReachable = co_await m_sources.probeInternet(m_answeringServers);
         if (token.isStale())
             co_return;
         m_lastProbe = InternetProbe{startedAt, isReachable};
         if (!isReachable)
             m_internetLostAt = std::max(m_internetLostAt, startedAt);
+        else
+            checkSetAsideAgain();
         std::vector<Completion<bool>> answered;
         std::erase_if(m_awaitingProbe, [&](const ProbeWait& wait) {
             if (wait.checkBegan > startedAt)
@@ -120,6 +139,52 @@ Task<> InfraMonitor::refreshInternetState()
         }
     }
     m_isProbing = false;
+}
+
+void InfraMonitor::noteAnswer(const CheckResult& result)
+{
+    constexpr qsizetype mostServers = 4;
+    if (!result.answeredFrom)
+        return;
+    m_answeringServers.removeOne(*result.answeredFrom);
+    m_answeringServers.prepend(*result.answeredFrom);
+    if (m_answeringServers.size() > mostServers)
+        m_answeringServers.removeLast();
+}
+
+void InfraMonitor::setAside(const QUuid& id)
+{
+    m_setAside.insert(id);
+    if (!std::exchange(m_isWatchingInternet, true))
+        watchForInternet(m_lifetime.token());
+}
+
+// Until the internet is found reachable again, more often than the checks of most monitors fall due.
+Task<> InfraMonitor::watchForInternet(RunToken token)
+{
+    for (double wait = 5; !m_setAside.isEmpty(); wait = std::min(2 * wait, 30.0)) {
+        if (!co_await m_clock.sleep(wait, token))
+            co_return;
+        // A probe that finds it reachable checks them again.
+        co_await internetReachable(m_clock.bootTime());
+        if (token.isStale())
+            co_return;
+    }
+    if (!token.isStale())
+        m_isWatchingInternet = false;
+}
+
+// Due at once, so that an outage that a cut hid is told of soon after the cut.
+void InfraMonitor::checkSetAsideAgain()
+{
+    if (m_setAside.isEmpty() || !online || m_clock.bootTime() < m_resumeAt)
+        return;
+    for (const QUuid& id : std::exchange(m_setAside, {})) {
+        // A check that is under way decides as well.
+        if (m_nextDue.contains(id) && !m_inFlight.contains(id))
+            m_nextDue[id] = m_clock.bootTime();
+    }
+    restartLoop();
 }
 
 void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monitor)
@@ -157,6 +222,7 @@ void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monito
             state.status = down;
         } else if (state.failures >= monitor.failuresBeforeAlert) {
             become(down);
+            state.downDeliveredTo = QString();
             raise(Alert::down(monitor, result.message), monitor);
         } else if (state.status != up) {
             state.status = pending;
@@ -212,49 +278,6 @@ void InfraMonitor::applySettings(const MonitorConfig& monitor)
         });
     }
     evaluateCertificate(monitor.id);
-}
-
-void InfraMonitor::raise(const Alert& alert, const MonitorConfig& monitor)
-{
-    const auto owner = group(monitor.groupID);
-    if (!owner)
-        return;
-    const auto [notification, event] = alert.inGroup(owner->name);
-    if (owner->notify)
-        m_sources.postNotification(notification);
-    const QString url = trimmedOfSpaces(owner->webhookURL);
-    if (!url.isEmpty()) {
-        postWebhook(event, url, monitor.id);
-    } else if (event.down) {
-        Completion<bool> isDelivered;
-        isDelivered.resolve(false);
-        m_downPosts.insert_or_assign(monitor.id, DownPost{url, isDelivered});
-    }
-}
-
-// Posted once, never again. A receiver that missed an outage's start hears nothing of its end, since an "up" alone
-// would tell of an outage it never knew.
-Task<> InfraMonitor::postWebhook(Webhook::Event event, QString url, QUuid monitorID)
-{
-    const RunToken token = m_lifetime.token();
-    const bool isUp = !event.down && !event.warning && !event.isTest;
-    if (isUp) {
-        if (const auto down = m_downPosts.find(monitorID); down != m_downPosts.end()) {
-            const DownPost post = down->second;
-            m_downPosts.erase(down);
-            const bool isDelivered = co_await post.isDelivered;
-            if (token.isStale() || !isDelivered || post.url != url)
-                co_return;
-        }
-    }
-    if (!event.down) {
-        co_await m_sources.sendWebhook(std::move(event), url);
-        co_return;
-    }
-    const Completion<bool> isDelivered;
-    m_downPosts.insert_or_assign(monitorID, DownPost{url, isDelivered});
-    const std::optional<QString> problem = co_await m_sources.sendWebhook(std::move(event), url);
-    isDelivered.resolve(!problem);
 }
 
 } // namespace pelorin

@@ -16,6 +16,9 @@ struct MonitorState {
     std::optional<QDateTime> since;
     // While waiting: it was down before, and that outage, begun at since, lasts until a check ends it.
     bool wasDown = false;
+    // During an outage: the webhook that its down alert reached, or empty. Unknown for an outage from before a start
+    // whose file does not say.
+    std::optional<QString> downDeliveredTo;
     // Only while the very first check runs.
     bool checking = false;
     std::optional<double> uptime24h;

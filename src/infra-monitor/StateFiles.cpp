@@ -127,6 +127,8 @@ void writeStatus(QIODevice& device, const States& states)
             if (state.*field)
                 members.append({writer.string(key), writer.date(*(state.*field))});
         }
+        if (isDown && state.downDeliveredTo)
+            members.append({writer.string("downDeliveredTo"), writer.string(*state.downDeliveredTo)});
         return writer.dictionary(members);
     });
 }
@@ -160,6 +162,8 @@ States readStatus(QIODevice& device, States states)
             if (values.contains(key))
                 state.*field = reader.date(values[key]);
         }
+        if (values.contains("downDeliveredTo"))
+            state.downDeliveredTo = reader.string(values["downDeliveredTo"]);
     });
 }
 

@@ -96,26 +96,38 @@ QString Event::text() const
 
 Task<std::optional<QString>> send(Event event, QString address)
 {
+    // A redirect that keeps the method and the body, which the others turn into a GET without either.
+    constexpr auto keepsThePost = [](int status) { return status == 307 || status == 308; };
+    constexpr int mostRedirects = 16;
     static HttpClient session(userAgent());
-    const auto url = webURL(trimmedOfSpaces(address));
+    auto url = webURL(trimmedOfSpaces(address));
     if (!url)
         co_return QString("Invalid webhook URL");
 
-    HttpRequest request = contentFor(receiverAt(*url), event, QDateTime::currentDateTimeUtc());
-    request.url = *url;
-    request.method = "POST";
-    request.idleTimeout = 15;
-    request.totalTimeout = 60;
-    // There is no second try, and an idle connection may have died with the network.
-    request.connection = HttpRequest::Connection::fresh;
-    request.inspect = [](const HttpResponse&) { return HttpRequest::Flow::finish; };
-    try {
-        const HttpResponse response = co_await session.send(std::move(request));
-        if (response.isSuccess())
-            co_return std::nullopt;
-        co_return "The server answered HTTP " + QString::number(response.status);
-    } catch (const TransportError& error) {
-        co_return QString(error.errorDescription());
+    const HttpRequest content = contentFor(receiverAt(*url), event, QDateTime::currentDateTimeUtc());
+    for (int redirects = 0;; ++redirects) {
+        HttpRequest request = content;
+        request.url = *url;
+        request.method = "POST";
+        request.idleTimeout = 15;
+        request.totalTimeout = 60;
+        request.redirects = HttpRequest::Redirects::stop;
+        // An idle connection may have died with the network.
+        request.connection = HttpRequest::Connection::fresh;
+        request.inspect = [](const HttpResponse&) { return HttpRequest::Flow::finish; };
+        try {
+            const HttpResponse response = co_await session.send(std::move(request));
+            if (response.isSuccess())
+                co_return std::nullopt;
+            const auto location = response.header("Location");
+            if (!keepsThePost(response.status) || !location || redirects == mostRedirects)
+                co_return "The server answered HTTP " + QString::number(response.status);
+            url = webURL(url->resolved(QUrl::fromEncoded(*location)).toString(QUrl::FullyEncoded));
+            if (!url)
+                co_return "The server answered HTTP " + QString::number(response.status);
+        } catch (const TransportError& error) {
+            co_return QString(error.errorDescription());
+        }
     }
 }
 

@@ -19,6 +19,9 @@ struct HttpResponse {
     HttpHeaders headers;
     QByteArray body;
     QUrl finalUrl;
+    // The numeric address and the port of the server that gave the last response, or of its proxy.
+    QString peerAddress;
+    quint16 peerPort = 0;
     // "http/1.0", "http/1.1", "h2" or "h3".
     QString protocol;
     // From the start of the transfer to its end, without any wait inside Pelorin.

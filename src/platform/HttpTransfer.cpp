@@ -177,10 +177,16 @@ void HttpTransfer::finish(CURLcode result)
         return fail(failureKind(result));
 
     char* url = nullptr;
+    char* peer = nullptr;
+    long peerPort = 0;
     curl_off_t microseconds = 0;
     curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &url);
+    curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_IP, &peer);
+    curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_PORT, &peerPort);
     curl_easy_getinfo(m_handle, CURLINFO_TOTAL_TIME_T, &microseconds);
     m_response.finalUrl = QUrl::fromEncoded(url);
+    m_response.peerAddress = QString::fromLatin1(peer ? peer : "");
+    m_response.peerPort = quint16(peerPort);
     m_response.milliseconds = double(microseconds) / 1000;
     m_completion.resolve(std::move(m_response));
 }
@@ -202,6 +208,8 @@ Kind HttpTransfer::failureKind(CURLcode result) const
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return Kind::cannotFindHost;
     case CURLE_COULDNT_CONNECT:
+        if (systemError == ETIMEDOUT)
+            return Kind::timedOut;
         if (systemError == ENETDOWN || systemError == ENETUNREACH)
             return Kind::notConnected;
         return systemError == EHOSTUNREACH ? Kind::noRoute : Kind::cannotConnect;

@@ -5,6 +5,9 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include <cstring>
+
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -25,6 +28,42 @@ QByteArray withPort(QByteArray address, quint16 port)
 {
     qToBigEndian(port, address.data() + offsetof(sockaddr_in, sin_port));
     return address;
+}
+
+std::optional<QByteArray> numericAddress(const QString& text, quint16 port)
+{
+    const QByteArray numeric = text.toLatin1();
+    sockaddr_in v4{.sin_family = AF_INET, .sin_port = qToBigEndian(port)};
+    if (inet_pton(AF_INET, numeric.constData(), &v4.sin_addr) == 1)
+        return QByteArray(reinterpret_cast<const char*>(&v4), sizeof v4);
+    sockaddr_in6 v6{.sin6_family = AF_INET6, .sin6_port = qToBigEndian(port)};
+    if (inet_pton(AF_INET6, numeric.constData(), &v6.sin6_addr) == 1)
+        return QByteArray(reinterpret_cast<const char*>(&v6), sizeof v6);
+    return std::nullopt;
+}
+
+bool isOnTheInternet(const QByteArray& address)
+{
+    if (family(address) == AF_INET6 && address.size() >= qsizetype(sizeof(sockaddr_in6))) {
+        const in6_addr& v6 = reinterpret_cast<const sockaddr_in6*>(address.constData())->sin6_addr;
+        if (!IN6_IS_ADDR_V4MAPPED(&v6)) {
+            // Only the global unicast block, without its unique-local and link-local parts.
+            return (v6.s6_addr[0] & 0xe0) == 0x20;
+        }
+        sockaddr_in mapped{.sin_family = AF_INET};
+        std::memcpy(&mapped.sin_addr, v6.s6_addr + 12, 4);
+        return isOnTheInternet(QByteArray(reinterpret_cast<const char*>(&mapped), sizeof mapped));
+    }
+    if (family(address) != AF_INET || address.size() < qsizetype(sizeof(sockaddr_in)))
+        return false;
+    const quint32 v4 = qFromBigEndian(reinterpret_cast<const sockaddr_in*>(address.constData())->sin_addr.s_addr);
+    const std::pair<quint32, int> local[]{
+        {0x00000000, 8},  {0x0a000000, 8},  {0x64400000, 10}, {0x7f000000, 8},
+        {0xa9fe0000, 16}, {0xac100000, 12}, {0xc0a80000, 16}, {0xe0000000, 3},
+    };
+    return std::ranges::none_of(local, [v4](const auto& network) {
+        return (v4 >> (32 - network.second)) == (network.first >> (32 - network.second));
+    });
 }
 
 namespace {
@@ -147,13 +186,13 @@ Connection connectToAny(const QByteArrayList& addresses, quint16 port, double de
     return connection;
 }
 
-Connection connectToFirst(const QByteArrayList& addresses, quint16 port, double deadline)
+Connection connectToFirst(const QByteArrayList& addresses, double deadline)
 {
     std::vector<Connection> attempts;
     std::vector<pollfd> entries;
     int error = EHOSTUNREACH;
     for (const QByteArray& address : addresses) {
-        Connection attempt = beginConnect(withPort(address, port));
+        Connection attempt = beginConnect(address);
         if (attempt.error != 0) {
             error = attempt.error;
             continue;

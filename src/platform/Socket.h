@@ -16,6 +16,10 @@ namespace pelorin::Socket {
 const sockaddr* raw(const QByteArray& address);
 int family(const QByteArray& address);
 QByteArray withPort(QByteArray address, quint16 port);
+// Of a numeric IPv4 or IPv6 address; nothing for any other text.
+std::optional<QByteArray> numericAddress(const QString& text, quint16 port);
+// Outside this computer and the private, shared and link-local networks: an answer from there has crossed the internet.
+bool isOnTheInternet(const QByteArray& address);
 
 // Why a host has no addresses.
 enum class LookupFailure { none, noSuchName, noRecords, timedOut, resolverFailed };
@@ -52,8 +56,9 @@ int connectionError(const FileDescriptor&);
 Connection connect(const QByteArray& address, double deadline);
 // Tries the addresses in turn, each with its share of the time left.
 Connection connectToAny(const QByteArrayList& addresses, quint16 port, double deadline);
-// Tries them all at once: the first connection made wins. The error is that of the last attempt to fail.
-Connection connectToFirst(const QByteArrayList& addresses, quint16 port, double deadline);
+// Tries them all at once, each with its own port: the first connection made wins. The error is that of the last
+// attempt to fail.
+Connection connectToFirst(const QByteArrayList& addresses, double deadline);
 
 // True for a socket whose connect() to an unused local port was answered by itself.
 bool isConnectedToItself(const FileDescriptor&);

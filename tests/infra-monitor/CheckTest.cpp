@@ -218,6 +218,14 @@ TEST(Webhook, SpeaksEachReceiversFormat)
               R"x("timestamp":"NOW","type":"HTTP(S)"})x");
     EXPECT_TRUE(post(up, "https://hooks.test/x").contains(R"({"downtime_seconds":125,"event":"up",)"));
 
+    // Redirects that keep the post are followed; the others would turn it into a GET without its body.
+    for (const char* status : {"307", "308"})
+        EXPECT_TRUE(post(up, "https://hooks.test/moved/" + QString(status)).contains(R"("event":"up")")) << status;
+    for (const char* status : {"301", "302", "303"}) {
+        EXPECT_EQ(wait(Webhook::send(up, "https://hooks.test/moved/" + QString(status))),
+                  "The server answered HTTP " + QString(status));
+        EXPECT_EQ(wait(fetchData("http://hooks.test", "*/*")), "[]") << status;
+    }
     EXPECT_EQ(wait(Webhook::send(up, "hooks.test")), "Invalid webhook URL");
     EXPECT_EQ(wait(Webhook::send(up, "https://failing.test")), "The server answered HTTP 500");
     EXPECT_EQ(wait(Webhook::send(up, "https://server.test:9")), "Could not connect to the server.");

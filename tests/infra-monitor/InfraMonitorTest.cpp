@@ -2,6 +2,7 @@
 
 #include "infra-monitor/MonitorStore.h"
 #include "platform/Files.h"
+#include "platform/Socket.h"
 #include "support/ManualClock.h"
 #include "support/Support.h"
 
@@ -45,15 +46,23 @@ protected:
                 .check =
                     [this](const MonitorConfig& checked) {
                         ++checks;
-                        const bool ok = ms.has_value() && !failingTargets.contains(checked.target);
-                        const CheckResult result{clock.now(), ok, ok ? ms : std::nullopt,
-                                                 ok ? std::nullopt : std::optional<QString>("Timed out")};
+                        const std::optional<double> time = script.isEmpty() ? ms : script.takeFirst();
+                        const bool ok = time.has_value() && !failingTargets.contains(checked.target);
+                        const bool isAnswer = failureKind == CheckResult::Failure::answer;
+                        CheckResult result{clock.now(), ok, ok ? time : std::nullopt,
+                                           ok ? std::nullopt
+                                              : std::optional<QString>(isAnswer ? "HTTP 503" : "Timed out"),
+                                           failureKind};
+                        if (ok)
+                            result.answeredFrom = answeredFrom;
                         return held ? later(*std::exchange(held, std::nullopt)) : answer(result);
                     },
                 .probeInternet =
-                    [this] {
+                    [this](const QByteArrayList& servers) {
                         ++probes;
-                        return probeHeld ? later(*std::exchange(probeHeld, std::nullopt)) : answer(hasInternet);
+                        probedServers = servers;
+                        return probeHeld ? later(*std::exchange(probeHeld, std::nullopt))
+                                         : answer(hasInternet || (!servers.isEmpty() && serversAnswer));
                     },
                 .fetchCertificateExpiry =
                     [this](const QUrl&, double) {
@@ -63,6 +72,10 @@ protected:
                 .sendWebhook =
                     [this](const Webhook::Event& event, const QString&) {
                         posts.append(event.text());
+                        if (webhookFailures > 0) {
+                            --webhookFailures;
+                            return answer(std::optional<QString>("The server answered HTTP 502"));
+                        }
                         return webhookHeld ? later(*std::exchange(webhookHeld, std::nullopt))
                                            : answer(std::optional<QString>(webhookProblem));
                     },
@@ -117,7 +130,15 @@ protected:
     ManualClock clock;
     QProperty<bool> isOnline{true}, isSuspended, isLowPowerMode;
     bool hasInternet = true;
+    // Where the public resolvers are blocked, the servers that answered checks may still be reached.
+    bool serversAnswer = false;
+    QByteArrayList probedServers;
+    std::optional<QByteArray> answeredFrom;
     std::optional<double> ms = 10;
+    // Response times, or failures, that the next checks give before ms.
+    QList<std::optional<double>> script;
+    CheckResult::Failure failureKind = CheckResult::Failure::silence;
+    int webhookFailures = 0;
     std::optional<Completion<CheckResult>> held;
     std::optional<Completion<bool>> probeHeld, pathHeld;
     QSet<QString> failingTargets;
@@ -182,64 +203,100 @@ TEST_F(Engine, OnlyTheInternetCheckFailsWithoutInternet)
     EXPECT_THAT((std::vector{next(failure), next(failure)}), ElementsAre(up, down));
 }
 
-TEST_F(Engine, OnlyAProbeThatBeganAfterTheCheckCanCountItsFailure)
+TEST_F(Engine, AnAnswerCountsAtOnceAndASilenceOnlyOnASecondTry)
 {
     api.failuresBeforeAlert = 1;
     api.interval = 3600;
     save();
-    failingTargets = {"broken.test"};
-    const MonitorConfig broken = add("Broken");
-    EXPECT_EQ(engine->state(broken.id).status, down);
-    EXPECT_EQ(probes, 1);
-    takeAlerts();
+    const auto checkNow = [&] {
+        checks = probes = 0;
+        engine->checkNow(api.id);
+        clock.advance(0);
+        return state().status;
+    };
+    // A check that began in a cut times out after it: the probe finds nothing amiss, and the second try passes.
+    script = {failure};
+    EXPECT_EQ(checkNow(), up);
+    EXPECT_EQ(std::pair(checks, probes), std::pair(2, 1));
+    EXPECT_EQ(state().history.size(), 2);
 
-    // The router loses the internet 10 s after the probe that found it: that answer is older than the failed check.
-    clock.advance(10);
+    // The service's own answer counts even while the internet seems cut off.
     hasInternet = false;
-    failingTargets.insert("a.test");
+    failureKind = CheckResult::Failure::answer;
+    ms = failure;
+    EXPECT_EQ(checkNow(), down);
+    EXPECT_EQ(std::pair(checks, probes), std::pair(1, 0));
+    EXPECT_THAT(takeAlerts(), ElementsAre("API is down | a.test: HTTP 503 · Lab"));
+    ms = 10;
+    EXPECT_EQ(checkNow(), up);
+
+    // Just after a probe found the internet cut off, a service that stays silent is down after its second try, and a
+    // probe after each.
+    failureKind = CheckResult::Failure::silence;
+    ms = failure;
+    EXPECT_EQ(checkNow(), waiting);
+    hasInternet = true;
+    clock.advance(2);
+    EXPECT_EQ(checkNow(), down);
+    EXPECT_EQ(std::pair(checks, probes), std::pair(2, 2));
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre("API is back up | Down for 0s · Lab", "API is down | a.test: Timed out · Lab"));
+}
+
+TEST_F(Engine, ACheckSetAsideRunsAgainOnceAProbeFindsTheInternet)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 3600;
+    save();
+    ms = failure;
+    hasInternet = false;
     engine->checkNow(api.id);
     clock.advance(0);
     EXPECT_EQ(state().status, waiting);
-    EXPECT_EQ(probes, 2);
-
-    // A monitor that keeps failing probes each time, and does not keep an old answer fresh.
+    // Probes follow, ever more rarely, until one finds the internet; then the check runs at once.
+    checks = probes = 0;
+    clock.advance(5 + 10 + 20);
+    EXPECT_EQ(std::pair(checks, probes), std::pair(0, 3));
     hasInternet = true;
-    for (int round = 0; round < 3; ++round) {
-        clock.advance(5);
-        engine->checkNow(broken.id);
-        clock.advance(0);
-    }
-    EXPECT_EQ(probes, 5);
-
-    // Checks that began before a probe share its answer; one that began after it waits for the next.
-    clock.advance(40);
-    probeHeld.emplace();
-    const Completion<bool> probe = *probeHeld;
-    engine->checkNow(api.id);
-    engine->checkNow(broken.id);
-    clock.advance(1);
-    failingTargets.insert("late.test");
-    const MonitorConfig late = add("Late");
-    EXPECT_EQ(probes, 6);
-    probe.resolve(true);
+    clock.advance(30);
     clock.advance(0);
-    EXPECT_EQ(probes, 7);
+    EXPECT_EQ(checks, 2);
     EXPECT_EQ(state().status, down);
-    EXPECT_EQ(engine->state(late.id).status, down);
-    EXPECT_THAT(takeAlerts(),
-                ElementsAre("API is down | a.test: Timed out · Lab", "Late is down | late.test: Timed out · Lab"));
+    EXPECT_THAT(takeAlerts(), ElementsAre("API is down | a.test: Timed out · Lab"));
+    // The probes stop with it.
+    probes = 0;
+    clock.advance(600);
+    EXPECT_EQ(probes, 0);
 }
 
-TEST_F(Engine, AFailureDuringOrJustAfterACutWaits)
+TEST_F(Engine, WhereTheProbeIsBlockedTheServersThatAnsweredTellOfTheInternet)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 3600;
+    answeredFrom = Socket::numericAddress("203.0.113.5", 443);
+    save();
+    hasInternet = false;
+    serversAnswer = true;
+    ms = failure;
+    engine->checkNow(api.id);
+    clock.advance(0);
+    EXPECT_EQ(probedServers, QByteArrayList{*answeredFrom});
+    EXPECT_EQ(state().status, down);
+
+    const std::pair<const char*, bool> addresses[]{
+        {"203.0.113.5", true}, {"2001:db8::1", true}, {"192.168.1.2", false}, {"100.64.0.1", false},
+        {"127.0.0.1", false},  {"fd00::1", false},    {"fe80::1", false},     {"::ffff:10.0.0.1", false}};
+    for (const auto& [address, isOnTheInternet] : addresses)
+        EXPECT_EQ(Socket::isOnTheInternet(*Socket::numericAddress(address, 443)), isOnTheInternet) << address;
+}
+
+TEST_F(Engine, ACheckThatBeganBeforeACutWaitsAndSoDoesOneOfALinkThatGoes)
 {
     api.failuresBeforeAlert = 1;
     api.interval = 3600;
     save();
-    failingTargets = {"broken.test"};
-    const MonitorConfig broken = add("Broken");
-    takeAlerts();
 
-    // A check that begins during a cut and times out after it.
+    // A check that begins before a cut and times out in it.
     clock.advance(60);
     held.emplace();
     const Completion<CheckResult> result = *held;
@@ -247,79 +304,84 @@ TEST_F(Engine, AFailureDuringOrJustAfterACutWaits)
     engine->checkNow(api.id);
     hasInternet = false;
     clock.advance(2);
-    engine->checkNow(broken.id);
-    clock.advance(0);
-    hasInternet = true;
-    clock.advance(2);
-    engine->checkNow(broken.id);
-    clock.advance(0);
     result.resolve({began, false, {}, "Timed out"});
     clock.advance(0);
     EXPECT_EQ(state().status, waiting);
+    hasInternet = true;
+    clock.advance(5);
+    EXPECT_EQ(state().status, up);
 
     // A link that goes as checks begin fails them before its loss is reported.
     clock.advance(60);
     pathHeld.emplace();
     const Completion<bool> settled = *pathHeld;
     failingTargets.insert("a.test");
+    failureKind = CheckResult::Failure::answer;
     engine->checkNow(api.id);
     clock.advance(0);
     isOnline = false;
     settled.resolve(true);
     clock.advance(0);
     EXPECT_EQ(state().status, waiting);
-    EXPECT_EQ(state().history.size(), 1);
     EXPECT_THAT(alerts, IsEmpty());
 
     isOnline = true;
     clock.advance(60);
     EXPECT_EQ(state().status, down);
-    EXPECT_THAT(takeAlerts(), ElementsAre("API is down | a.test: Timed out · Lab"));
+    EXPECT_THAT(takeAlerts(), ElementsAre("API is down | a.test: HTTP 503 · Lab"));
 }
 
-TEST_F(Engine, AnUpIsPostedOnlyWhereItsDownArrived)
+TEST_F(Engine, AFailedPostIsTriedAgainAndAnUpGoesOnlyWhereItsDownArrived)
 {
     api.failuresBeforeAlert = 1;
+    api.interval = 3600;
     save();
-    const auto outage = [&] {
-        next(failure);
-        next(10);
+    const auto checkNow = [&](std::optional<double> responseTime) {
+        ms = responseTime;
+        engine->checkNow(api.id);
+        clock.advance(0);
     };
-    webhookProblem = "The server answered HTTP 500";
-    next(failure);
-    webhookProblem.reset();
-    next(10);
-    EXPECT_THAT(posts, ElementsAre("🔴 API is down: a.test (Timed out) · Lab"));
+    const QString down = "🔴 API is down: a.test (Timed out) · Lab";
+    // Tried five times over four minutes, then given up; the up that waited for it stays unsent.
+    webhookFailures = 5;
+    checkNow(failure);
+    checkNow(10);
+    clock.advance(300);
+    EXPECT_EQ(posts, QStringList(5, down));
 
+    // An up waits for the tries of its down, and follows it.
     posts.clear();
-    webhookHeld.emplace();
-    const Completion<std::optional<QString>> delivery = *webhookHeld;
-    outage();
-    EXPECT_EQ(posts.size(), 1);
-    delivery.resolve(std::nullopt);
-    clock.advance(0);
-    EXPECT_THAT(posts,
-                ElementsAre("🔴 API is down: a.test (Timed out) · Lab", "🟢 API is back up after 1m: a.test · Lab"));
+    webhookFailures = 3;
+    checkNow(failure);
+    clock.advance(10);
+    checkNow(10);
+    clock.advance(70);
+    EXPECT_EQ(posts, QStringList(3, down));
+    clock.advance(10);
+    EXPECT_EQ(posts, QStringList(4, down) << "🟢 API is back up after 10s: a.test · Lab");
 
     // Down while the group had no webhook, up after one was set.
     posts.clear();
     MonitorGroup lab = engine->groups.value().first();
     lab.webhookURL = " ";
     engine->upsertGroup(lab);
-    next(failure);
+    checkNow(failure);
     lab.webhookURL = "https://hooks.test";
     engine->upsertGroup(lab);
-    next(10);
+    checkNow(10);
     EXPECT_THAT(posts, IsEmpty());
 
-    // Down before a restart, whose alert went out then.
-    next(failure);
-    engine->saveHistory(InfraMonitor::Save::immediately);
-    restart();
-    posts.clear();
-    next(10);
-    EXPECT_EQ(posts.size(), 1);
-    EXPECT_EQ(alerts.size(), 8);
+    // Down before a restart, whose alert went out then, or was still being tried.
+    for (const bool isDelivered : {true, false}) {
+        webhookFailures = isDelivered ? 0 : 1;
+        checkNow(failure);
+        engine->saveHistory(InfraMonitor::Save::immediately);
+        restart();
+        posts.clear();
+        clock.advance(10);
+        checkNow(10);
+        EXPECT_EQ(posts.size(), isDelivered ? 1 : 0) << isDelivered;
+    }
 }
 
 TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
@@ -331,6 +393,7 @@ TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)
     };
     save();
     next(failure);
+    ms = 10;
     isOnline = false;
     EXPECT_EQ(checksWithin(600), 0);
     EXPECT_EQ(state().status, waiting);
@@ -360,7 +423,8 @@ TEST_F(Engine, AnOutageLastsThroughAWaitForTheNetwork)
              EXPECT_EQ(next(failure), waiting);
              hasInternet = true;
          },
-         "after 2m"},
+         // Checked again as soon as a probe finds the internet.
+         "after 1m"},
         {[&] {
              isOnline = false;
              settle();
@@ -510,7 +574,8 @@ TEST_F(Engine, NoNumberSpinsTheSchedulerOrOverflows)
         restart();
         checks = 0;
         clock.advance(10);
-        EXPECT_EQ(checks, number > 0 ? 1 : 11);
+        // Each silence is tried twice.
+        EXPECT_EQ(checks, number > 0 ? 2 : 22);
         EXPECT_EQ(engine->monitor(api.id), api);
     }
 }

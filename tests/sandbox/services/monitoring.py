@@ -11,7 +11,9 @@ shop = {"server": None, "delay": 0}
 
 @site("hooks.test", "ntfy.sh", "hooks.slack.com", "chat.googleapis.com", "discord.com", "discordapp.com")
 async def receiver(request):
-    """Keeps each post until a GET collects them."""
+    """Keeps each post until a GET collects them. /moved/STATUS redirects to /alerts with that status."""
+    if request.path.startswith("/moved/"):
+        return Response("", int(request.path.split("/")[2]), {"Location": "/alerts"})
     if request.method == "POST":
         posts.append({"host": request.host, "headers": request.headers, "body": request.body.decode()})
         return Response("", 204)

@@ -1,0 +1,87 @@
+// Raising an alert, and taking it to the group's webhook.
+
+#include "infra-monitor/InfraMonitor.h"
+
+#include "core/Strings.h"
+#include "infra-monitor/Alert.h"
+
+namespace pelorin {
+
+namespace {
+
+// In seconds, before each new try of a post that failed. A receiver that is away for longer misses the alert.
+constexpr double retryWaits[]{5, 20, 60, 180};
+
+bool isUp(const Webhook::Event& event)
+{
+    return !event.down && !event.warning && !event.isTest;
+}
+
+} // namespace
+
+void InfraMonitor::raise(const Alert& alert, const MonitorConfig& monitor)
+{
+    const auto owner = group(monitor.groupID);
+    if (!owner)
+        return;
+    const auto [notification, event] = alert.inGroup(owner->name);
+    if (owner->notify)
+        m_sources.postNotification(notification);
+    const QString url = trimmedOfSpaces(owner->webhookURL);
+    // A down that has nowhere to go still tells the up that follows it not to go anywhere either.
+    if (url.isEmpty() && !event.down)
+        return;
+    std::deque<Post>& outbox = m_outboxes[monitor.id];
+    outbox.push_back({event, url});
+    if (outbox.size() == 1)
+        deliverWebhooks(monitor.id);
+}
+
+// A monitor's alerts arrive in the order in which they were raised, each tried again for a while. A receiver that
+// missed an outage's start hears nothing of its end, since an "up" alone would tell of an outage that it never knew.
+Task<> InfraMonitor::deliverWebhooks(QUuid id)
+{
+    const RunToken token = m_lifetime.token();
+    // Raised in the middle of a change of the monitor's state, which goes first.
+    Completion<bool> nextTurn;
+    nextTurn.resolve(true);
+    co_await nextTurn;
+    while (!token.isStale()) {
+        const auto outbox = m_outboxes.find(id);
+        if (outbox == m_outboxes.end() || outbox->second.empty())
+            break;
+        const Post post = outbox->second.front();
+        // Before this start, the status file kept where the last down arrived; files of older builds do not say.
+        const std::optional<QString> downArrivedAt =
+            m_downArrivedAt.contains(id) ? std::optional(m_downArrivedAt[id]) : state(id).downDeliveredTo;
+        const bool isWanted =
+            !post.url.isEmpty() && (!isUp(post.event) || downArrivedAt.value_or(post.url) == post.url);
+        bool isDelivered = false;
+        for (qsizetype tries = 0; isWanted && !isDelivered && !token.isStale(); ++tries) {
+            isDelivered = !co_await m_sources.sendWebhook(post.event, post.url);
+            if (isDelivered || token.isStale() || tries == std::ssize(retryWaits) ||
+                !co_await m_clock.sleep(retryWaits[tries], token))
+                break;
+        }
+        if (token.isStale())
+            break;
+        if (post.event.down)
+            noteDownDelivery(id, isDelivered ? post.url : QString());
+        m_outboxes[id].pop_front();
+    }
+    if (!token.isStale())
+        m_outboxes.erase(id);
+}
+
+void InfraMonitor::noteDownDelivery(const QUuid& id, const QString& url)
+{
+    m_downArrivedAt[id] = url;
+    // A later down that waits for its turn has not arrived anywhere yet.
+    const auto laterDown = std::ranges::count_if(m_outboxes[id], [](const Post& post) { return post.event.down; }) > 1;
+    if (laterDown || !monitor(id) || !state(id).isInOutage())
+        return;
+    states.modify(id, [&](MonitorState& state) { state.downDeliveredTo = url; });
+    scheduleHistorySave();
+}
+
+} // namespace pelorin
