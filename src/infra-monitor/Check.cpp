@@ -257,7 +257,7 @@ bool statusMatches(int status, const QString& expected)
     return std::ranges::any_of(items, [&](const QString& item) { return itemMatches(status, item); });
 }
 
-Task<bool> probeInternet(QByteArrayList servers)
+Task<Reachability> probeInternet(QByteArrayList servers)
 {
     // A pool of its own: it must answer when a thousand checks hang.
     static const WorkerPool pool("internet", 2);
@@ -269,9 +269,19 @@ Task<bool> probeInternet(QByteArrayList servers)
             } catch (const NetProbe::ProbeError&) {
             }
         }
-        // All at once. A connection that light loss has slowed counts as well: the checks that failed meanwhile are
-        // tried again before any counts.
-        return Socket::connectToFirst(addresses, monotonicSeconds() + 3).error == 0;
+        // Linux asks again after a second without an answer. Three connections in a row that need no second request
+        // are rare where as much as every third packet is lost, and usual where one in twenty is.
+        constexpr double firstRetry = 1;
+        constexpr int connections = 3;
+        for (int made = 0; made < connections; ++made) {
+            const double start = monotonicSeconds();
+            // All at once, so that a target that this network drops costs no time.
+            if (Socket::connectToFirst(addresses, start + 3).error != 0)
+                return made == 0 ? Reachability::unreachable : Reachability::unsteady;
+            if (monotonicSeconds() - start >= firstRetry)
+                return Reachability::unsteady;
+        }
+        return Reachability::steady;
     });
 }
 

@@ -14,8 +14,16 @@ Task<CheckResult> check(MonitorConfig);
 // Whether a list such as "200-299, 301" accepts the status. An empty list accepts 200 to 399.
 bool statusMatches(int status, const QString& expected);
 
+enum class Reachability {
+    // Connections at once, again and again.
+    steady,
+    // Only after the system had asked again: the way drops packets, or it came back while the probe waited.
+    unsteady,
+    unreachable,
+};
+
 // Whether one of two public resolvers, or one of these servers that answered checks before, accepts a connection.
-Task<bool> probeInternet(QByteArrayList servers = {});
+Task<Reachability> probeInternet(QByteArrayList servers = {});
 
 // The end of validity of the certificate that the server presents, trusted or not.
 Task<std::optional<QDateTime>> fetchCertificateExpiry(QUrl, double timeout);

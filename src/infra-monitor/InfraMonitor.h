@@ -25,7 +25,7 @@ public:
     struct Sources {
         QString folder;
         std::function<Task<CheckResult>(MonitorConfig)> check = &pelorin::check;
-        std::function<Task<bool>(QByteArrayList servers)> probeInternet = &pelorin::probeInternet;
+        std::function<Task<Reachability>(QByteArrayList servers)> probeInternet = &pelorin::probeInternet;
         std::function<Task<std::optional<QDateTime>>(QUrl, double)> fetchCertificateExpiry =
             &pelorin::fetchCertificateExpiry;
         std::function<Task<std::optional<QString>>(Webhook::Event, QString url)> sendWebhook = &Webhook::send;

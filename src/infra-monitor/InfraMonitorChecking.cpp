@@ -113,7 +113,8 @@ Task<> InfraMonitor::refreshInternetState()
     const RunToken token = m_lifetime.token();
     while (!m_awaitingProbe.empty()) {
         const double startedAt = m_clock.bootTime();
-        const bool isReachable = co_await m_sources.probeInternet(m_answeringServers);
+        // A silence on a way that drops packets says nothing of the service either: it waits for a steady one.
+        const bool isReachable = co_await m_sources.probeInternet(m_answeringServers) == Reachability::steady;
         if (token.isStale())
             co_return;
         m_lastProbe = InternetProbe{startedAt, isReachable};

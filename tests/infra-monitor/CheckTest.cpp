@@ -4,6 +4,7 @@
 #include "core/Json.h"
 #include "infra-monitor/MonitorTexts.h"
 #include "infra-monitor/Webhook.h"
+#include "platform/Socket.h"
 #include "support/FakeRoot.h"
 #include "support/Support.h"
 
@@ -83,6 +84,22 @@ TEST(Check, SaysThatTheLinkIsGone)
     };
     for (const auto& [monitor, expected] : cases)
         EXPECT_EQ(wait(check(monitor)).message, expected) << monitor.target;
+}
+
+TEST(Check, TheInternetProbeTellsAQuickConnectionFromASlowOneAndAsksTheServersThatAnswered)
+{
+    const auto route = [](const QString& how) {
+        return "for resolver in 1.1.1.1 8.8.8.8; do on router2 ip route replace " + how + "; done";
+    };
+    const QString blocked = route("blackhole $resolver"), open = route("$resolver via 203.0.113.10");
+    const auto reopen = qScopeGuard([&] { shell(open); });
+    EXPECT_EQ(wait(probeInternet()), Reachability::steady);
+    shell(blocked);
+    EXPECT_EQ(wait(probeInternet()), Reachability::unreachable);
+    EXPECT_EQ(wait(probeInternet({*Socket::numericAddress("203.0.113.10", 443)})), Reachability::steady);
+    // Open again before the system asks a second time.
+    shell("(sleep 0.4; " + open + ") >/dev/null 2>&1 &");
+    EXPECT_EQ(wait(probeInternet()), Reachability::unsteady);
 }
 
 TEST(Check, TargetsThatHangHoldNobodyUp)

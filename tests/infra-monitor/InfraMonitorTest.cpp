@@ -61,8 +61,8 @@ protected:
                     [this](const QByteArrayList& servers) {
                         ++probes;
                         probedServers = servers;
-                        return probeHeld ? later(*std::exchange(probeHeld, std::nullopt))
-                                         : answer(hasInternet || (!servers.isEmpty() && serversAnswer));
+                        const bool isReachable = hasInternet || (!servers.isEmpty() && serversAnswer);
+                        return answer(isReachable ? Reachability::steady : Reachability::unreachable);
                     },
                 .fetchCertificateExpiry =
                     [this](const QUrl&, double) {
@@ -140,7 +140,7 @@ protected:
     CheckResult::Failure failureKind = CheckResult::Failure::silence;
     int webhookFailures = 0;
     std::optional<Completion<CheckResult>> held;
-    std::optional<Completion<bool>> probeHeld, pathHeld;
+    std::optional<Completion<bool>> pathHeld;
     QSet<QString> failingTargets;
     std::optional<Completion<std::optional<QString>>> webhookHeld;
     std::optional<QString> webhookProblem;

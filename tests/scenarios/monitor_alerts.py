@@ -5,6 +5,7 @@ import pathlib
 import plistlib
 import re
 import subprocess
+import sys
 import time
 import unittest
 import urllib.request
@@ -31,6 +32,7 @@ class MonitorAlerts(Scenario):
         wait_for(lambda: "true" in run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
                                        "org.freedesktop.DBus.NameHasOwner", "string:org.freedesktop.Notifications"), "dunst")
         get("http://switch.test/open")
+        get("http://switch.test/status/200")
         get(WEBHOOK)
         self.posts = []
 
@@ -92,6 +94,79 @@ class MonitorAlerts(Scenario):
         self.maxDiff = None
         self.assertEqual((self.events(1), [title for title, _ in self.notifications(1)]),
                          ([("down", "Shop")], ["Shop is down"]))
+
+    def test_a_short_cut_raises_nothing_and_an_outage_just_after_it_is_told_at_once(self):
+        """The internet goes for 6 s behind the router, and 8 s after it comes back a server stops: no alert for the
+        healthy monitors, and the stopped server's within a few seconds."""
+        kinds = [("Port", "tcp", "203.0.113.12:443"), ("Site", "http", "https://lab.test"), ("Name", "dns", "lab.test"),
+                 ("Ping", "ping", "203.0.113.10")]
+        settings = {"interval": 3, "timeout": 2, "failuresBeforeAlert": 1}
+        healthy = [monitor(f"{name} {copy}", kind, target, **settings) for copy in range(2) for name, kind, target in kinds]
+        stopping = [monitor("Shop", "tcp", "203.0.113.20:8080", **settings),
+                    monitor("Store", "http", "http://203.0.113.20:8080", **settings)]
+        write_monitors(healthy + stopping, WEBHOOK)
+        app = self.launch("-startTool", "monitor")
+        everything = len(healthy) + len(stopping)
+        app.find(f"{everything} of {everything} up")
+
+        run("on", "router1", "sysctl", "-qw", "net.ipv4.ip_forward=0")
+        try:
+            time.sleep(6)
+        finally:
+            run("on", "router1", "sysctl", "-qw", "net.ipv4.ip_forward=1")
+        time.sleep(8)
+        get("http://switch.test/close")
+        stopped = time.monotonic()
+        self.assertEqual(self.events(2), [("down", "Shop"), ("down", "Store")])
+        told = time.monotonic() - stopped
+        print(f"told {told:.1f} s after the server stopped", file=sys.stderr)
+        self.assertLess(told, 3 + 2)
+        # Past the checks that the cut delayed.
+        time.sleep(15)
+        app.find(f" · {len(healthy)} up")
+        self.assertEqual(self.events(2), [("down", "Shop"), ("down", "Store")])
+
+    def test_after_a_burst_of_loss_a_site_that_fails_is_told_of_at_its_next_check(self):
+        """Half the packets are dropped behind the router for 10 s, and just after it a site answers 503: its alert
+        comes within a few seconds, and the healthy monitors raise nothing."""
+        kinds = [("Port", "tcp", "203.0.113.12:443"), ("Site", "http", "https://lab.test"), ("Ping", "ping", "203.0.113.10")]
+        settings = {"interval": 3, "timeout": 2, "failuresBeforeAlert": 1}
+        healthy = [monitor(f"{name} {copy}", kind, target, **settings) for copy in range(2) for name, kind, target in kinds]
+        write_monitors(healthy + [monitor("Store", "http", "http://203.0.113.20:8080", **settings)], WEBHOOK)
+        app = self.launch("-startTool", "monitor")
+        everything = len(healthy) + 1
+        app.find(f"{everything} of {everything} up")
+
+        loss = ["nft add table inet loss", "nft 'add chain inet loss forward { type filter hook forward priority 0 ; }'",
+                "nft add rule inet loss forward numgen random mod 2 0 drop"]
+        run("on", "router1", "sh", "-c", " && ".join(loss))
+        try:
+            time.sleep(10)
+        finally:
+            run("on", "router1", "nft", "delete", "table", "inet", "loss")
+        get("http://switch.test/status/503")
+        failed = time.monotonic()
+        self.assertEqual(self.events(1), [("down", "Store")])
+        told = time.monotonic() - failed
+        print(f"told {told:.1f} s after the site failed", file=sys.stderr)
+        self.assertLess(told, 3 + 2)
+        time.sleep(15)
+        app.find(f" · {len(healthy)} up")
+        self.assertEqual(self.events(1), [("down", "Store")])
+
+    def test_where_the_probe_is_blocked_the_servers_that_answer_vouch_for_the_internet(self):
+        """A network drops everything to the public resolvers: a server that stops answering is still told of."""
+        for resolver in ("1.1.1.1", "8.8.8.8"):
+            run("on", "router2", "ip", "route", "replace", "blackhole", resolver)
+            self.addCleanup(run, "on", "router2", "ip", "route", "replace", resolver, "via", "203.0.113.10")
+        settings = {"interval": 3, "timeout": 2, "failuresBeforeAlert": 1}
+        write_monitors([monitor("Site", "http", "https://lab.test", **settings),
+                        monitor("Hole", "tcp", "192.0.2.99:80", **settings)], WEBHOOK)
+        began = time.monotonic()
+        app = self.launch("-startTool", "monitor")
+        self.assertEqual(self.events(1), [("down", "Hole")])
+        print(f"told {time.monotonic() - began:.1f} s after the start", file=sys.stderr)
+        app.find(" · 1 up")
 
     @staticmethod
     def connections_to(peer):
@@ -180,7 +255,8 @@ class MonitorAlerts(Scenario):
             self.assertEqual(self.events(3), raised)
 
         status, history = plistlib.loads(STATUS.read_bytes()), plistlib.loads(HISTORY.read_bytes())
-        self.assertEqual(status[shop["id"]], {"down": True, "slow": False, "since": history[shop["id"]][1]["date"]})
+        self.assertEqual(status[shop["id"]], {"down": True, "slow": False, "since": history[shop["id"]][1]["date"],
+                                              "downDeliveredTo": WEBHOOK})
         self.assertEqual(sorted(status[site["id"]]), ["certCheckedAt", "certExpiry", "certWarnedFor", "down", "slow"])
         self.assertEqual((status[site["id"]]["certExpiry"] - datetime.datetime.utcnow()).days, 5)
         self.assertEqual(history[shop["id"]][0] | {"date": 0}, {"date": 0, "ok": False, "message": "Connection refused"})

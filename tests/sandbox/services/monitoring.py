@@ -6,7 +6,7 @@ from services import address, site, sites, tls, web, zone
 from services.web import Response
 
 posts = []
-shop = {"server": None, "delay": 0}
+shop = {"server": None, "delay": 0, "status": 200}
 
 
 @site("hooks.test", "ntfy.sh", "hooks.slack.com", "chat.googleapis.com", "discord.com", "discordapp.com")
@@ -22,7 +22,8 @@ async def receiver(request):
 
 @site("switch.test")
 async def switch(request):
-    """/open and /close the server at 203.0.113.20:8080 with its name shop.test; /delay/SECONDS slows expiring.test."""
+    """/open and /close the server at 203.0.113.20:8080 with its name shop.test, /status/CODE sets what it answers;
+    /delay/SECONDS slows expiring.test."""
     action, _, argument = request.path[1:].partition("/")
     if action == "open" and not shop["server"]:
         shop["server"] = await asyncio.start_server(web.serve, "203.0.113.20", 8080)
@@ -33,6 +34,8 @@ async def switch(request):
         del zone["shop.test"]
     if action == "delay":
         shop["delay"] = float(argument)
+    if action == "status":
+        shop["status"] = int(argument)
     return Response("Done")
 
 
@@ -43,7 +46,7 @@ async def expiring(request):
 
 
 async def storefront(request):
-    return Response("Open")
+    return Response("Open", shop["status"])
 
 
 sites["203.0.113.20"] = storefront
