@@ -154,6 +154,34 @@ class MonitorAlerts(Scenario):
         app.find(f" · {len(healthy)} up")
         self.assertEqual(self.events(1), [("down", "Store")])
 
+    def test_a_refused_post_is_tried_again_and_an_up_follows_only_a_down_that_arrived(self):
+        """A receiver refuses two posts: the down arrives later, and the up after it. Another refuses every post until
+        Pelorin has quit: after the restart, the end of the outage is not posted either."""
+        settings = {"interval": 3, "timeout": 2, "failuresBeforeAlert": 1}
+        get("http://switch.test/close")
+        write_monitors([monitor("Shop", "tcp", "203.0.113.20:8080", **settings)], "https://hooks.test/flaky/2")
+        with self.launch("-startTool", "monitor"):
+            began = time.monotonic()
+            self.assertEqual(self.events(1), [("down", "Shop")])
+            print(f"the down arrived {time.monotonic() - began:.1f} s after the start", file=sys.stderr)
+            get("http://switch.test/open")
+            self.assertEqual(self.events(2), [("down", "Shop"), ("up", "Shop")])
+            self.assertEqual([post["event"] for post in self.posts], ["down", "up"])
+
+        get("http://switch.test/close")
+        self.posts = []
+        write_monitors([monitor("Shop", "tcp", "203.0.113.20:8080", **settings)], "https://hooks.test/flaky/1000")
+        with self.launch("-startTool", "monitor") as app:
+            app.find("1 down")
+            time.sleep(6)
+        get("https://hooks.test/flaky/1000")
+        get("http://switch.test/open")
+        self.launch("-startTool", "monitor").find("1 of 1 up")
+        time.sleep(5)
+        self.assertEqual(self.events(0), [])
+        # The desktop hears of both ends, each time.
+        self.assertEqual([title for title, _ in self.notifications(4)], ["Shop is back up"] * 2 + ["Shop is down"] * 2)
+
     def test_where_the_probe_is_blocked_the_servers_that_answer_vouch_for_the_internet(self):
         """A network drops everything to the public resolvers: a server that stops answering is still told of."""
         for resolver in ("1.1.1.1", "8.8.8.8"):

@@ -6,14 +6,25 @@ from services import address, site, sites, tls, web, zone
 from services.web import Response
 
 posts = []
+# Of each path /flaky/COUNT: how many more posts it refuses.
+refusals = {}
 shop = {"server": None, "delay": 0, "status": 200}
 
 
 @site("hooks.test", "ntfy.sh", "hooks.slack.com", "chat.googleapis.com", "discord.com", "discordapp.com")
 async def receiver(request):
-    """Keeps each post until a GET collects them. /moved/STATUS redirects to /alerts with that status."""
+    """Keeps each post until a GET collects them. /moved/STATUS redirects to /alerts with that status; /flaky/COUNT
+    refuses its first COUNT posts with 503, and a GET of it makes it accept them all."""
     if request.path.startswith("/moved/"):
         return Response("", int(request.path.split("/")[2]), {"Location": "/alerts"})
+    if request.path.startswith("/flaky/"):
+        if request.method != "POST":
+            refusals[request.path] = 0
+            return Response("Accepting")
+        left = refusals.setdefault(request.path, int(request.path.split("/")[2]))
+        if left > 0:
+            refusals[request.path] = left - 1
+            return Response("Try later", 503)
     if request.method == "POST":
         posts.append({"host": request.host, "headers": request.headers, "body": request.body.decode()})
         return Response("", 204)
