@@ -153,6 +153,9 @@ private:
     void applySettings(const MonitorConfig&);
     void raise(const Alert&, const MonitorConfig&);
     Task<> deliverWebhooks(QUuid id);
+    struct Post;
+    // Whether the receiver accepted it, at one of its tries.
+    Task<bool> tryToPost(Post, RunToken);
     void noteDownDelivery(const QUuid& id, const QString& url);
 
     Sources m_sources;

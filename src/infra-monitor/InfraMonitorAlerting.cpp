@@ -57,12 +57,8 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
         const bool isWanted =
             !post.url.isEmpty() && (!isUp(post.event) || downArrivedAt.value_or(post.url) == post.url);
         bool isDelivered = false;
-        for (qsizetype tries = 0; isWanted && !isDelivered && !token.isStale(); ++tries) {
-            isDelivered = !co_await m_sources.sendWebhook(post.event, post.url);
-            if (isDelivered || token.isStale() || tries == std::ssize(retryWaits) ||
-                !co_await m_clock.sleep(retryWaits[tries], token))
-                break;
-        }
+        if (isWanted)
+            isDelivered = co_await tryToPost(post, token);
         if (token.isStale())
             break;
         if (post.event.down)
@@ -71,6 +67,17 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
     }
     if (!token.isStale())
         m_outboxes.erase(id);
+}
+
+Task<bool> InfraMonitor::tryToPost(Post post, RunToken token)
+{
+    for (const double wait : retryWaits) {
+        if (!co_await m_sources.sendWebhook(post.event, post.url))
+            co_return true;
+        if (token.isStale() || !co_await m_clock.sleep(wait, token))
+            co_return false;
+    }
+    co_return !co_await m_sources.sendWebhook(post.event, post.url);
 }
 
 void InfraMonitor::noteDownDelivery(const QUuid& id, const QString& url)

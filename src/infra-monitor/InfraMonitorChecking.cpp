@@ -12,6 +12,9 @@ namespace {
 // In seconds.
 constexpr double internetProbeLifetime = 30;
 constexpr qint64 certificateLifetime = 6 * 3600;
+// While checks are set aside, the probe runs after these many seconds, twice as many each time up to the longest.
+constexpr double firstProbeWhileSetAside = 5;
+constexpr double longestProbeWhileSetAside = 30;
 
 } // namespace
 
@@ -163,7 +166,8 @@ void InfraMonitor::setAside(const QUuid& id)
 // Until the internet is found reachable again, more often than the checks of most monitors fall due.
 Task<> InfraMonitor::watchForInternet(RunToken token)
 {
-    for (double wait = 5; !m_setAside.isEmpty(); wait = std::min(2 * wait, 30.0)) {
+    for (double wait = firstProbeWhileSetAside; !m_setAside.isEmpty();
+         wait = std::min(2 * wait, longestProbeWhileSetAside)) {
         if (!co_await m_clock.sleep(wait, token))
             co_return;
         // A probe that finds it reachable checks them again.
