@@ -193,6 +193,8 @@ private:
     };
     // Each monitor's alerts on their way to its group's webhook, the one being delivered first.
     std::map<QUuid, std::deque<Post>> m_outboxes;
+    // Webhooks that let every try of their last post fail.
+    QSet<QString> m_failingReceivers;
     // Where each monitor's last down alert of this run arrived: empty when nowhere.
     std::map<QUuid, QString> m_downArrivedAt;
 

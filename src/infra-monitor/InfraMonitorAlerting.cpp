@@ -69,15 +69,25 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
         m_outboxes.erase(id);
 }
 
+// A receiver that let every try of a post fail gets one try of each post after it, until it accepts one, so that the
+// posts of a monitor that comes and goes do not pile up behind it.
 Task<bool> InfraMonitor::tryToPost(Post post, RunToken token)
 {
-    for (const double wait : retryWaits) {
-        if (!co_await m_sources.sendWebhook(post.event, post.url))
-            co_return true;
-        if (token.isStale() || !co_await m_clock.sleep(wait, token))
+    const qsizetype retries = m_failingReceivers.contains(post.url) ? 0 : std::ssize(retryWaits);
+    for (qsizetype retry = 0;; ++retry) {
+        const bool isDelivered = !co_await m_sources.sendWebhook(post.event, post.url);
+        if (token.isStale())
+            co_return false;
+        if (isDelivered || retry == retries) {
+            if (isDelivered)
+                m_failingReceivers.remove(post.url);
+            else
+                m_failingReceivers.insert(post.url);
+            co_return isDelivered;
+        }
+        if (!co_await m_clock.sleep(retryWaits[retry], token))
             co_return false;
     }
-    co_return !co_await m_sources.sendWebhook(post.event, post.url);
 }
 
 void InfraMonitor::noteDownDelivery(const QUuid& id, const QString& url)

@@ -348,6 +348,16 @@ TEST_F(Engine, AFailedPostIsTriedAgainAndAnUpGoesOnlyWhereItsDownArrived)
     checkNow(10);
     clock.advance(300);
     EXPECT_EQ(posts, QStringList(5, down));
+    // A receiver that refused them all gets one try of each post, until it accepts one.
+    webhookFailures = 1;
+    checkNow(failure);
+    clock.advance(300);
+    EXPECT_EQ(posts, QStringList(6, down));
+    checkNow(10);
+    checkNow(failure);
+    checkNow(10);
+    EXPECT_EQ(posts.size(), 8);
+    EXPECT_TRUE(posts.last().startsWith("🟢 API is back up")) << posts.last();
 
     // An up waits for the tries of its down, and follows it.
     posts.clear();
