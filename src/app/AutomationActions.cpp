@@ -43,10 +43,7 @@ Task<QString> runSpeedTest(QVariant)
         throw Error(SpeedTestModel::failureMessage);
     if (!model.download.value() || !model.upload.value())
         throw Error("The speed test didn't finish.");
-    const std::optional<double> latency = model.latency;
-    co_return QString("Download %1 Mbps, upload %2 Mbps%3")
-        .arg(mbpsText(model.download), mbpsText(model.upload),
-             latency ? ", latency " + fixed(*latency, 0) + " ms" : "");
+    co_return model.resultText();
 }
 
 QString monitorStatusText(const QList<MonitorConfig>& monitors, const std::function<bool(const MonitorConfig&)>& isDown)

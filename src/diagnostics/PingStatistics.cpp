@@ -44,4 +44,23 @@ QString PingStatistics::rangeText() const
     return minRTT && maxRTT ? QString("%1 / %2 ms").arg(rounded(*minRTT)).arg(rounded(*maxRTT)) : noValue;
 }
 
+std::optional<bool> PingStatistics::isAnswering() const
+{
+    constexpr qsizetype recent = 3;
+    if (sent == 0)
+        return std::nullopt;
+    const QList<PingSample> latest = samples.mid(std::max<qsizetype>(samples.size() - recent, 0));
+    return std::ranges::any_of(latest, [](const PingSample& sample) { return sample.rtt.has_value(); });
+}
+
+QString PingStatistics::summaryText() const
+{
+    const QString counts =
+        QString("%1 sent, %2 received, %3% loss.").arg(sent).arg(received).arg(fixed(loss() * 100, 0));
+    if (received == 0)
+        return counts;
+    return counts + " Average " + msText(avgRTT()) + ", min / max " + rangeText() + ", jitter " + msText(jitter()) +
+           '.';
+}
+
 } // namespace pelorin

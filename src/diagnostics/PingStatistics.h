@@ -26,6 +26,12 @@ struct PingStatistics {
     double loss() const;
     // "9 / 24 ms"
     QString rangeText() const;
+    // Whether the host answers: it does while one of the last three echoes came back, so that a single lost echo
+    // changes nothing. Unknown before the first echo.
+    std::optional<bool> isAnswering() const;
+    // What a run came to, in a sentence: "13 sent, 12 received, 8% loss. Average 12 ms, min / max 9 / 24 ms, jitter 2.1
+    // ms."
+    QString summaryText() const;
 
     QList<PingSample> samples;
     qint64 sent = 0;

@@ -40,6 +40,22 @@ QString PortScanModel::statusText() const
                    : QString("%1 open of %2").arg(open->size()).arg(total.value());
 }
 
+QString PortScanModel::outcomeText() const
+{
+    constexpr qsizetype mostNamed = 10;
+    QString text = scanned < total ? QString("Scan stopped after %1 of %2 ports: %3 open.")
+                                         .arg(scanned.value())
+                                         .arg(total.value())
+                                         .arg(open->size())
+                                   : "Scan finished: " + statusText() + '.';
+    QStringList named;
+    for (const OpenPort& entry : open->mid(0, mostNamed))
+        named.append(QString::number(entry.port) + ' ' + entry.service);
+    if (open->size() > mostNamed)
+        named.append(QString("%1 more").arg(open->size() - mostNamed));
+    return named.isEmpty() ? text : text + " Open: " + named.join(", ") + '.';
+}
+
 Task<> PortScanModel::run(QString host, QList<quint16> ports, RunToken token)
 {
     try {

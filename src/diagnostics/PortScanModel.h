@@ -15,6 +15,8 @@ public:
 
     // "512/1024" while it runs, then "3 open of 1024".
     QString statusText() const;
+    // What a scan that has ended came to: "Scan finished: 3 open of 76. Open: 22 ssh, 80 http, 443 https."
+    QString outcomeText() const;
 
     QProperty<std::optional<NetProbe::Target>> target;
     // By rising port.

@@ -75,6 +75,13 @@ void SpeedTestModel::stop()
         phase = Phase::idle;
 }
 
+QString SpeedTestModel::resultText() const
+{
+    const std::optional<double> measured = latency;
+    return QString("Download %1 Mbps, upload %2 Mbps%3")
+        .arg(mbpsText(download), mbpsText(upload), measured ? ", latency " + fixed(*measured, 0) + " ms" : "");
+}
+
 bool SpeedTestModel::isBusy() const
 {
     return phase == Phase::latency || phase == Phase::download || phase == Phase::upload;

@@ -39,6 +39,8 @@ public:
     Task<> fetchServerCode();
 
     bool isBusy() const;
+    // "Download 245 Mbps, upload 48.2 Mbps, latency 12 ms"
+    QString resultText() const;
     std::optional<IPDetails> provider() const;
 
     QProperty<Phase> phase{Phase::idle};

@@ -1,5 +1,7 @@
 #include "diagnostics/TraceHop.h"
 
+#include "core/Strings.h"
+
 namespace pelorin {
 
 void TraceHop::record(const std::optional<NetProbe::EchoReply>& reply)
@@ -26,6 +28,22 @@ std::optional<double> TraceHop::average() const
 double TraceHop::loss() const
 {
     return sent > 0 ? double(sent - received) / double(sent) : 0;
+}
+
+QString TraceHop::spokenText() const
+{
+    QString responder = "no reply";
+    if (address)
+        responder = name ? *name + " (" + *address + ')' : *address;
+    if (network)
+        responder += ", " + *network;
+    QStringList figures{"loss " + fixed(loss() * 100, 0) + '%'};
+    for (const auto& [title, time] :
+         {std::pair("last", last), {"average", average()}, {"best", best}, {"worst", worst}}) {
+        if (time)
+            figures.append(QString(title) + ' ' + msText(time));
+    }
+    return "Hop " + QString::number(ttl) + ", " + responder + ": " + figures.join(", ");
 }
 
 } // namespace pelorin

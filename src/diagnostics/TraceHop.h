@@ -21,6 +21,8 @@ struct TraceHop : HopDescription {
     std::optional<double> average() const;
     // From 0 to 1.
     double loss() const;
+    // The row as it is read out: "Hop 3, router.example (198.51.100.1), Private network: loss 0%, last 1.2 ms, …".
+    QString spokenText() const;
 
     int ttl = 0;
     // The first responder. It stays when others answer later.

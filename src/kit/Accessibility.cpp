@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -90,6 +91,51 @@ private:
     }
 };
 
+// The notice of a window that speaks for texts without a view of their own. It paints nothing and takes no input.
+class Announcer : public QWidget {
+public:
+    static constexpr int lingering = 10'000;
+
+    explicit Announcer(QWidget* window) : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        setAccessibleRole(this, QAccessible::Notification);
+        hide();
+        m_clearing.setSingleShot(true);
+        m_clearing.setInterval(lingering);
+        connect(&m_clearing, &QTimer::timeout, this, [this] {
+            hide();
+            setAccessibleName({});
+        });
+    }
+
+    static Announcer& of(QWidget* context)
+    {
+        QWidget* window = context->window();
+        for (QObject* child : window->children()) {
+            if (auto* announcer = dynamic_cast<Announcer*>(child))
+                return *announcer;
+        }
+        return *new Announcer(window);
+    }
+
+    void say(const QString& text)
+    {
+        setAccessibleName(text);
+        // Shown from hidden, Qt tells of it itself.
+        if (isHidden())
+            show();
+        else
+            announce(this);
+        m_clearing.start();
+    }
+
+private:
+    QTimer m_clearing;
+};
+
 } // namespace
 
 QString spokenText(const QWidget* widget)
@@ -145,6 +191,12 @@ void announce(QWidget* notice)
 {
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+}
+
+void announce(QWidget* context, const QString& text)
+{
+    if (context && !text.isEmpty())
+        Announcer::of(context).say(text);
 }
 
 } // namespace pelorin

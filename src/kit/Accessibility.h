@@ -13,6 +13,9 @@ void setAccessibleRole(QWidget*, QAccessible::Role);
 // Has assistive technology read out a notice that appears or changes without taking the focus. Give it the role
 // QAccessible::Notification, which screen readers speak when it is shown, as they do the desktop's notifications.
 void announce(QWidget* notice);
+// Has assistive technology read out a text once, politely, as a notice: a tool's result or a change of its state that
+// is shown without taking the focus. The text stays in the window's tree for a while, as a toast would on the screen.
+void announce(QWidget* context, const QString& text);
 
 // What a screen reader reads for the widget: its accessible name, else the texts of the children that it shows.
 QString spokenText(const QWidget*);

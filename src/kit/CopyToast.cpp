@@ -5,9 +5,9 @@
 #include "kit/Symbol.h"
 #include "kit/Text.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QVariantAnimation>
 
 namespace pelorin {
@@ -85,6 +85,9 @@ CopyToast& CopyToast::shared()
 
 void CopyToast::show(const QString& text, std::optional<QString> symbolName)
 {
+    // Read out in the window where it was asked for, the one with the focus.
+    if (QWidget* window = QApplication::activeWindow())
+        announce(window, symbolName ? text : "Copied " + text);
     value = text;
     symbol = std::move(symbolName);
     token = token + 1;

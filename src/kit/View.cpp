@@ -3,6 +3,9 @@
 #include "core/Strings.h"
 #include "kit/CopyToast.h"
 
+#include <QPainter>
+#include <QtEvents>
+
 namespace pelorin {
 
 namespace {
@@ -32,6 +35,58 @@ Pressable* pressable(QWidget* content)
     button->stack().append(content);
     return button;
 }
+
+// Taken by the Tab key and read by its name; it paints a focus ring while the keyboard has put the focus on it. While
+// it has the focus its name holds still, so that a screen reader does not read a live figure out at every change; the
+// focus that comes back reads the newest.
+class Reading : public Box {
+public:
+    Reading() : Box(StackLayout::Kind::overlay)
+    {
+        stack().setAlign(Align::fill);
+        stack().collapseWhenEmpty();
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleRole(this, QAccessible::StaticText);
+    }
+
+    void setName(const QString& name)
+    {
+        m_name = name;
+        if (!hasFocus())
+            setAccessibleName(name);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        setAccessibleName(m_name);
+        m_showsFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        update();
+        Box::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        setAccessibleName(m_name);
+        m_showsFocus = false;
+        update();
+        Box::focusOutEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        Box::paintEvent(event);
+        if (!m_showsFocus || !hasFocus())
+            return;
+        QPainter painter(this);
+        preparePainter(painter, *this);
+        paintFocusRing(painter, rect(), 6);
+    }
+
+private:
+    QString m_name;
+    bool m_showsFocus = false;
+};
 
 } // namespace
 
@@ -190,6 +245,14 @@ View View::copyOnClick(Value<QString> text, Value<QString> label) const
             [button](const QString& name) { button->setAccessibleName(name); });
     }
     return button;
+}
+
+View View::reachable(Value<QString> name) const
+{
+    auto* reading = new Reading;
+    reading->stack().append(m_widget);
+    follow(reading, std::move(name), [reading](const QString& value) { reading->setName(value); });
+    return reading;
 }
 
 View View::contextMenu(MenuSource source) const

@@ -50,6 +50,9 @@ public:
     // named for assistive technology with the label, so that it is not read alone.
     View copyOnClick(Value<QString>, Value<QString> label = QString()) const;
     View contextMenu(MenuSource) const;
+    // Tab reaches the view and a screen reader reads it by this name, although it does nothing: for a figure or a
+    // finding that matters, such as a score or the state of a row, read with its label ("Score 87, grade B").
+    View reachable(Value<QString> name) const;
 
 protected:
     template <typename Widget>
@@ -66,5 +69,16 @@ private:
 
 // How a value beside its label is named: "VPN / Proxy: Yes", or nothing without a label.
 QString labelledValue(const QString& label, const QString& value);
+
+// Reads out the text each time the function changes to one, once (see announce()). The function gives no text while
+// there is nothing to tell, so that a tool is heard when it finishes or its state changes, not at every sample.
+template <std::invocable Read>
+void announceChanges(QWidget* owner, Read read)
+{
+    onChange(owner, std::move(read), [owner](const std::optional<QString>& text) {
+        if (text)
+            announce(owner, *text);
+    });
+}
 
 } // namespace pelorin

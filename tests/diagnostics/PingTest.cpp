@@ -41,6 +41,23 @@ TEST(PingStatistics, JitterSpansALostEcho)
     EXPECT_EQ(statistics.rangeText(), "11 / 15 ms");
 }
 
+TEST(PingStatistics, AnswersUntilThreeEchoesInARowAreLostAndSumsUpInASentence)
+{
+    const std::optional<double> lost;
+    const QList<std::pair<QList<std::optional<double>>, std::optional<bool>>> cases{
+        {{}, std::nullopt},
+        {{lost}, false},
+        {{10, lost, lost}, true},
+        {{10, lost, lost, lost}, false},
+        {{lost, lost, lost, 5}, true},
+    };
+    for (const auto& [echoes, answering] : cases)
+        EXPECT_EQ(after(echoes).isAnswering(), answering) << echoes.size();
+    EXPECT_EQ(after({10, lost, 20}).summaryText(),
+              "3 sent, 2 received, 33% loss. Average 15 ms, min / max 10 / 20 ms, jitter 10 ms.");
+    EXPECT_EQ(after({lost}).summaryText(), "1 sent, 0 received, 100% loss.");
+}
+
 TEST(LatencyChart, GrowsAndThenSlidesWithTheNewestEchoes)
 {
     const struct {
@@ -119,12 +136,17 @@ TEST(PingView, FailsRetriesAndKeepsItsFiguresAfterStop)
     stage.type("Host or IP address", "missing.test");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("Couldn't resolve “missing.test”."));
+    EXPECT_EQ(stage.notice(), "Can't ping: Couldn't resolve “missing.test”.");
 
     stage.type("Host or IP address", "server.test");
     stage.click("Try Again");
     ASSERT_TRUE(stage.waitForText("1/1 replies"));
+    EXPECT_EQ(stage.notice(), "server.test (203.0.113.10) replies.");
     stage.press(Qt::Key_Period, Qt::ControlModifier);
     EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"server.test (203.0.113.10)", "1/1 replies", "0%", "Start"}));
+    EXPECT_TRUE(stage.notice().startsWith("Ping of server.test (203.0.113.10) stopped. 1 sent, 1 received, 0% loss. "
+                                          "Average "))
+        << stage.notice().toStdString();
 
     stage.type("Host or IP address", "hang.stuck.test");
     page->pageRefresh->action();

@@ -126,6 +126,9 @@ TEST(PortScanView, ScansThePortsOfThePreset)
     stage.click("Start");
     ASSERT_TRUE(stage.waitForText("2 open of 1024"));
     EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"server.test (203.0.113.10)", "80", "HTTP", "443", "HTTPS"}));
+    EXPECT_EQ(stage.notice(), "server.test (203.0.113.10): Scan finished: 2 open of 1024. Open: 80 HTTP, 443 HTTPS.");
+    EXPECT_TRUE(std::ranges::any_of(stage.texts(),
+                                    [](const QString& text) { return text.startsWith("Port 443, HTTPS, open, "); }));
 
     stage.click("Custom");
     EXPECT_TRUE(stage.shows("104 ports"));
@@ -138,6 +141,7 @@ TEST(PortScanView, ScansThePortsOfThePreset)
     stage.type("Host or IP address", "missing.test");
     stage.press(Qt::Key_Return);
     EXPECT_TRUE(stage.waitForText("Can't scan"));
+    EXPECT_TRUE(stage.notice().startsWith("Can't scan: ")) << stage.notice().toStdString();
 }
 
 } // namespace pelorin

@@ -177,8 +177,16 @@ TEST(TracerouteView, ShowsProgressAndThenTheHops)
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("AS64500 Example Hosting"));
     ASSERT_TRUE(stage.waitForText("Private network"));
+    EXPECT_EQ(stage.notice(), "Reached server.test (203.0.113.10) in 3 hops.");
     EXPECT_THAT(stage.texts(), IsSupersetOf<QString>({"server.test (203.0.113.10)", "3 hops · round 1", "router1.test",
                                                       "192.168.77.1", "No reply", "100%"}));
+    // Each hop is reached by Tab and read with its figures.
+    EXPECT_TRUE(stage.shows("Hop 2, no reply: loss 100%"));
+    EXPECT_TRUE(std::ranges::any_of(stage.texts(), [](const QString& text) {
+        return text.startsWith("Hop 1, router1.test (192.168.77.1), Private network: loss 0%, last ");
+    }));
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_EQ(stage.notice(), "Trace to server.test (203.0.113.10) stopped after 1 round: 3 hops.");
 }
 
 } // namespace pelorin

@@ -65,3 +65,42 @@ TEST(Focus, AMenuOfChoicesOpensAtTheCurrentOneAndCtrlFFindsTheFilter)
     stage.press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(QApplication::focusWidget(), field(&stage, "Filter"));
 }
+
+TEST(Focus, AResultIsToldEachTimeItComes)
+{
+    QProperty<std::optional<QString>> result;
+    Stage stage(Text{"Ping"});
+    announceChanges(&stage, [&] { return result.value(); });
+    result = "3 open of 76";
+    EXPECT_EQ(stage.notice(), "3 open of 76");
+    announce(&stage, "Copied 22");
+    EXPECT_EQ(stage.notice(), "Copied 22");
+    // Nothing is said while there is nothing to tell, and the result is told again when it comes again.
+    result = std::nullopt;
+    EXPECT_EQ(stage.notice(), "Copied 22");
+    result = "3 open of 76";
+    EXPECT_EQ(stage.notice(), "3 open of 76");
+    // The notice stays in the tree for a while, as a toast does on the screen.
+    EXPECT_TRUE(stage.shows("3 open of 76"));
+}
+
+TEST(Focus, AFigureIsReachedByTabAndHoldsItsNameWhileItHasTheFocus)
+{
+    QProperty<int> score{87};
+    Stage stage(Column{
+        Button{"Check", [] {}},
+        Text{[&] { return QString::number(score); }}.reachable([&] { return "Score " + QString::number(score); }),
+    });
+    const auto focusedName = [] {
+        return QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name);
+    };
+    button(&stage, "Check")->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Score 87");
+    score = 90;
+    settle();
+    EXPECT_EQ(focusedName(), "Score 87");
+    stage.press(Qt::Key_Backtab);
+    stage.press(Qt::Key_Tab);
+    EXPECT_EQ(focusedName(), "Score 90");
+}

@@ -40,7 +40,8 @@ TEST_F(DomainChecker, AHealthyDomainScores100WithEveryCardFilled)
 {
     EXPECT_TRUE(stage.shows("Check a domain's health") && !stage.shows("Monitor"));
     EXPECT_THAT(reportOn("HTTP://Example.com/about"),
-                IsSupersetOf({"100", "A", "DMARC policy: reject", "Example Registrar, Inc.", "Signed",
+                IsSupersetOf({"100", "A", "Score 100, grade A", "HTTPS with a valid certificate, passed",
+                              "DMARC policy: reject", "Example Registrar, Inc.", "Signed",
                               "Sandbox Trust (Sandbox Authority)", "TLS 1.3", "HTTP 200", "sandbox/1.0", "Redirects",
                               "AS64500 Example Hosting", "ns1.example.com\nns2.example.com", "v=spf1 mx -all",
                               "Subdomains (4 live / 5)", "Not resolving", "Monitor"}));
@@ -48,6 +49,7 @@ TEST_F(DomainChecker, AHealthyDomainScores100WithEveryCardFilled)
     EXPECT_EQ(page->model().certSubject.value(), "example.com");
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "example.com");
     EXPECT_EQ(stage.findChild<QAbstractItemView*>()->height(), 5 * 26 + 34);
+    EXPECT_EQ(stage.notice(), "example.com: Score 100, grade A. 9 of 9 checks passed.");
 
     stage.click("Copy Live");
     EXPECT_EQ(QGuiApplication::clipboard()->text(),

@@ -184,6 +184,7 @@ TEST(DNSLookup, ListsRecordsAndCopiesTheirValues)
 
     search(stage, domainPrompt, "records.test");
     ASSERT_TRUE(stage.waitForText("300s"));
+    EXPECT_EQ(stage.notice(), "4 records: A, AAAA, MX, TXT.");
     auto* table = stage.findChild<QAbstractItemView*>();
     table->selectAll();
     QContextMenuEvent click(QContextMenuEvent::Mouse, {5, 5}, table->mapToGlobal(QPoint(5, 5)));

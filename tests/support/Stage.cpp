@@ -56,6 +56,17 @@ QStringList shownTexts(QWidget* widget)
     return texts;
 }
 
+QString Stage::notice()
+{
+    settle();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QAccessibleInterface* element = QAccessible::queryAccessibleInterface(child);
+        if (child->isVisible() && element->role() == QAccessible::Notification)
+            return element->text(QAccessible::Name);
+    }
+    return {};
+}
+
 QAbstractButton* button(QWidget* root, const QString& name)
 {
     return find<QAbstractButton>(root, name);

@@ -21,6 +21,8 @@ public:
     QStringList texts() { return shownTexts(this); }
     bool shows(const QString& text) { return texts().contains(text); }
     [[nodiscard]] bool waitForText(const QString& text, double timeout = 30);
+    // What the window has last had read out as a notice, while that is still in its tree.
+    QString notice();
 
     void click(const QString& buttonName);
     // Replaces the text of the field and leaves the focus in it.

@@ -143,7 +143,11 @@ TEST(SecurityCheck, ClaimsNothingThatItCannotDetermine)
     const FakeRoot root;
     Stage stage(new SecurityCheckView(root.path()));
     ASSERT_TRUE(stage.waitForText("0 of 5 protections on"));
-    EXPECT_EQ(stage.texts().filter("Couldn't be determined").size(), 5);
+    EXPECT_EQ(stage.texts().filter(QRegularExpression("^Couldn't be determined$")).size(), 5);
+    // The headline and each protection are reached by Tab.
+    EXPECT_TRUE(stage.shows("Some protections are off, 0 of 5 protections on"));
+    EXPECT_EQ(stage.texts().filter(QRegularExpression("Couldn't be determined, Undetermined$")).size(), 5);
+    EXPECT_EQ(stage.notice(), "Some protections are off, 0 of 5 protections on.");
 
     const FakeRoot unreadable(apt(""));
     QFile::setPermissions(unreadable.path() + "/etc/apt/apt.conf.d/99local", {});

@@ -19,6 +19,11 @@ void HostPage::setUp(Value<bool> running, const QString& refreshTitle, const std
 
 View HostPage::unlessFailed(const QProperty<std::optional<QString>>& error, const QString& title, ViewBuilder content)
 {
+    announceChanges(this, [&error, title]() -> std::optional<QString> {
+        if (const std::optional<QString> message = error.value())
+            return title + ": " + *message;
+        return std::nullopt;
+    });
     return Switch{[&error] { return error.value(); },
                   [=, this](const std::optional<QString>& message) {
                       return message ? EmptyHint::failure(title, *message, [this] { start(); }) : content();

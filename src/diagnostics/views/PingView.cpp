@@ -28,6 +28,16 @@ QString averageLabel(const PingStatistics& statistics)
 PingView::PingView(const std::optional<QString>& initialQuery, Clock& clock) : HostPage(MacTool::ping), m_model(clock)
 {
     setBody(ToolPage(standardPageWidth, {unlessFailed(m_model.error, "Can't ping", [this] { return content(); })}));
+    // Heard as the host starts or stops answering, and with the figures when the run stops; not at every echo.
+    announceChanges(this, [this]() -> std::optional<QString> {
+        const PingStatistics& statistics = m_model.statistics.value();
+        if (m_model.error.value() || statistics.sent == 0)
+            return std::nullopt;
+        const QString host = targetTitle(m_model.target, m_query);
+        if (!m_model.running)
+            return "Ping of " + host + " stopped. " + statistics.summaryText();
+        return *statistics.isAnswering() ? host + " replies." : "No reply from " + host + '.';
+    });
     setUp(m_model.running, "Ping Again", initialQuery);
 }
 

@@ -42,8 +42,10 @@ View invitation(const QStringList& ownAddresses)
 View portRow(const OpenPort& entry)
 {
     const QString number = QString::number(entry.port);
+    // The port, which copies its number, is the row's one stop for the keyboard, and speaks for the whole row.
+    const QString spoken = "Port " + number + ", " + entry.service + ", open, " + msText(entry.rtt);
     return Row{
-        Text{number, Font::body.semibold()}.lineLimit(1).width(64).copyOnClick(number),
+        Text{number, Font::body.semibold()}.lineLimit(1).width(64).copyOnClick(number).accessibilityLabel(spoken),
         Text{entry.service}.lineLimit(1),
         Spacer{},
         Text{msText(entry.rtt), Font::body, Tint::secondary}.lineLimit(1),
@@ -60,6 +62,11 @@ PortScanView::PortScanView(const std::optional<QString>& initialQuery, Value<QSt
 {
     setBody(ToolPage(widePageWidth,
                      {presetBar(), unlessFailed(m_model.error, "Can't scan", [this] { return content(); })}));
+    announceChanges(this, [this]() -> std::optional<QString> {
+        if (m_model.running || m_model.error.value() || m_model.total == 0)
+            return std::nullopt;
+        return targetTitle(m_model.target, m_query) + ": " + m_model.outcomeText();
+    });
     setUp(m_model.running, "Scan Again", initialQuery);
 }
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace pelorin {
 
@@ -98,6 +99,43 @@ private:
 View SessionLog(const Observed<QList<SocketLine>>& lines, Value<ByteFormat> format)
 {
     return View(new LogBox(lines, format)).fillWidth();
+}
+
+void announceSession(QWidget* owner, const Observed<QList<SocketLine>>& lines, Value<ByteFormat> format)
+{
+    constexpr int pause = 1000;
+    constexpr qsizetype longest = 300;
+    auto* pacing = new QTimer(owner);
+    pacing->setSingleShot(true);
+    pacing->setInterval(pause);
+    auto heard = std::make_shared<QStringList>();
+    const auto flush = [owner, pacing, heard] {
+        if (heard->isEmpty())
+            return;
+        const QString text = heard->join(' ');
+        heard->clear();
+        announce(owner, text.size() > longest ? text.left(longest) + "…" : text);
+        pacing->start();
+    };
+    QObject::connect(pacing, &QTimer::timeout, owner, flush);
+    onChange(
+        owner, [&lines] { return lines->isEmpty() ? QUuid() : lines->last().id; },
+        [&lines, format, heard, pacing, flush, newest = QUuid()](const QUuid& id) mutable {
+            const QList<SocketLine>& all = lines.value();
+            const auto known = std::ranges::find(all, newest, &SocketLine::id);
+            const qsizetype first = known == all.end() ? all.size() - 1 : known - all.begin() + 1;
+            newest = id;
+            bool isUrgent = false;
+            for (const SocketLine& line : all.mid(std::max<qsizetype>(first, 0))) {
+                if (line.kind == SocketLine::Kind::sent)
+                    continue;
+                const bool isData = line.kind == SocketLine::Kind::received;
+                heard->append(isData ? "Received: " + line.displayText(format()) : line.text);
+                isUrgent |= !isData;
+            }
+            if (isUrgent || !pacing->isActive())
+                flush();
+        });
 }
 
 QString logTimeText(const QDateTime& time, const QLocale& locale)

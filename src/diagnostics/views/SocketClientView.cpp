@@ -34,6 +34,7 @@ View noSessionHint()
 SocketClientView::SocketClientView() : Page(MacTool::socket)
 {
     setBody(ToolPage(standardPageWidth, {connectionBar(), sessionCard()}));
+    announceSession(this, m_model.lines, byteFormat);
 }
 
 // A window that is only minimised, or on another desktop, keeps its session.

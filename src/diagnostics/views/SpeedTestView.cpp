@@ -40,6 +40,13 @@ SpeedTestView::SpeedTestView(const std::optional<QString>& query, SpeedTestSourc
     setBody(m_body);
     pageRefresh = {"Test Again", [this] { m_model.start(); }};
 
+    announceChanges(this, [this]() -> std::optional<QString> {
+        if (m_model.phase == Phase::done)
+            return "Speed test finished. " + m_model.resultText() + '.';
+        if (m_model.phase == Phase::failed)
+            return QString(SpeedTestModel::failureMessage);
+        return std::nullopt;
+    });
     m_model.fetchServerCode();
     if (query)
         m_model.start();

@@ -78,7 +78,8 @@ View hopRow(int ttl, const Value<TraceHop>& hop)
                          figure({[hop] { return msText(hop().worst); }, Font::body, Tint::secondary}, timeWidth),
                      }
                          .spacing(10))
-        .padding(16, 7);
+        .padding(16, 7)
+        .reachable([hop] { return hop().spokenText(); });
 }
 
 } // namespace
@@ -87,6 +88,18 @@ TracerouteView::TracerouteView(const std::optional<QString>& initialQuery, Clock
     : HostPage(MacTool::trace), m_model(clock)
 {
     setBody(ToolPage(widePageWidth, {unlessFailed(m_model.error, "Can't trace", [this] { return content(); })}));
+    // Heard when the destination answers, which may take some rounds, and when the trace stops.
+    announceChanges(this, [this]() -> std::optional<QString> {
+        if (m_model.error.value() || m_model.hops->isEmpty())
+            return std::nullopt;
+        const QString hops = QString::number(m_model.hops->size()) + " hops";
+        const QString host = targetTitle(m_model.target, m_query);
+        if (m_model.running)
+            return m_model.reached ? std::optional("Reached " + host + " in " + hops + '.') : std::nullopt;
+        return "Trace to " + host + " stopped after " + QString::number(m_model.rounds) +
+               (m_model.rounds == 1 ? " round: " : " rounds: ") + (m_model.reached ? hops : "destination not reached") +
+               '.';
+    });
     setUp(m_model.running, "Trace Again", initialQuery);
 }
 

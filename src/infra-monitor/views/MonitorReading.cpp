@@ -77,6 +77,18 @@ QString MonitorReading::detailText() const
     return "Checked " + durationText(std::max(1.0, secondsBetween(newest->date, now))) + " ago";
 }
 
+QString MonitorReading::spokenText() const
+{
+    QStringList figures{statusText(), detailText()};
+    if (const QString time = responseTimeText(); time != noValue)
+        figures.append(time);
+    if (const QString uptime = uptimeText(); uptime != noValue)
+        figures.append("uptime " + uptime);
+    if (const auto badge = certificateBadge())
+        figures.append(badge->text);
+    return monitor.displayName() + ", " + monitor.target + ": " + figures.join(", ");
+}
+
 std::optional<CertificateBadge> MonitorReading::certificateBadge() const
 {
     const auto daysLeft = state.certDaysLeft(now);

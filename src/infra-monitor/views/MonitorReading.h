@@ -32,6 +32,8 @@ struct MonitorReading {
     QString responseTimeText() const;
     QString uptimeText() const;
     QString detailText() const;
+    // The row as it is read out: "api, https://api.example: Down 4m, HTTP 404, uptime 98.2%".
+    QString spokenText() const;
     std::optional<CertificateBadge> certificateBadge() const;
 };
 

@@ -76,7 +76,8 @@ View MonitorRow::content()
             .width(150),
         actionsButton(),
     }
-        .spacing(12);
+        .spacing(12)
+        .reachable([this] { return m_reading->spokenText(); });
 }
 
 View MonitorRow::statusDot()

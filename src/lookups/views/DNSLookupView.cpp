@@ -39,6 +39,18 @@ View recordTable(const QList<DnsRecord>& records)
         .glassCard();
 }
 
+// "5 records: A, MX, TXT."
+QString spokenRecords(const QList<DnsRecord>& records)
+{
+    QStringList types;
+    for (const DnsRecord& record : records) {
+        if (!types.contains(record.type))
+            types.append(record.type);
+    }
+    return QString::number(records.size()) + (records.size() == 1 ? " record: " : " records: ") + types.join(", ") +
+           '.';
+}
+
 } // namespace
 
 DNSLookupView::DNSLookupView(const std::optional<QString>& initialQuery) : LookupPage(MacTool::dns)
@@ -53,8 +65,9 @@ DNSLookupView::DNSLookupView(const std::optional<QString>& initialQuery) : Looku
         .failureTitle = "No records",
     };
     setSearch({domainPrompt, "Look Up DNS Again", m_model.query, [this] { m_model.lookUp(); }}, initialQuery);
-    setBody(ToolPage(widePageWidth,
-                     {outcome(m_model, placeholders, [this](const auto& records) { return result(records); })}));
+    setBody(ToolPage(
+        widePageWidth,
+        {outcome(m_model, placeholders, [this](const auto& records) { return result(records); }, spokenRecords)}));
 }
 
 View DNSLookupView::result(const QList<DnsRecord>& records)

@@ -54,7 +54,8 @@ IPLookupView::IPLookupView(const std::optional<QString>& initialQuery) : LookupP
     if (m_model.query.value().isEmpty())
         m_model.lookUp();
     setBody(ToolPage(standardPageWidth,
-                     {outcome(m_model, {.loading = "Looking up…", .failureTitle = "Lookup failed"}, result)}));
+                     {outcome(m_model, {.loading = "Looking up…", .failureTitle = "Lookup failed"}, result,
+                              [](const IPDetails& details) { return details.summaryText().replace('\n', ". "); })}));
 }
 
 } // namespace pelorin

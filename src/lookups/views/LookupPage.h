@@ -31,15 +31,27 @@ protected:
     // An initial query that is not empty is submitted at once.
     void setSearch(const Search&, const std::optional<QString>& initialQuery);
 
-    template <typename T, typename Build>
-    static View outcome(LookupModel<T>& model, const Placeholders& placeholders, Build result)
+    // What a lookup finds is read out once it is there, in the words of `spoken`, and so is its failure.
+    template <typename T, typename Build, typename Speak>
+    static View outcome(LookupModel<T>& model, const Placeholders& placeholders, Build result, Speak spoken)
     {
         const Action retry = [&model] { model.lookUp(); };
-        return Switch{[&model] { return model.state.value(); },
-                      [=](const Lookup<T>& lookup) {
-                          return lookup.result ? View(result(*lookup.result))
-                                               : placeholder(placeholders, lookup.state, lookup.message, retry);
-                      }};
+        const View shown = Switch{[&model] { return model.state.value(); },
+                                  [=](const Lookup<T>& lookup) {
+                                      return lookup.result
+                                                 ? View(result(*lookup.result))
+                                                 : placeholder(placeholders, lookup.state, lookup.message, retry);
+                                  }};
+        announceChanges(shown.widget(),
+                        [&model, spoken, title = placeholders.failureTitle]() -> std::optional<QString> {
+                            const Lookup<T>& lookup = model.state.value();
+                            if (lookup.result)
+                                return spoken(*lookup.result);
+                            if (lookup.state == LookupState::failed)
+                                return title + ": " + lookup.message;
+                            return std::nullopt;
+                        });
+        return shown;
     }
 
 private:

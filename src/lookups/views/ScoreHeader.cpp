@@ -58,9 +58,15 @@ View TintedIconLabel(const QString& title, const Symbol& icon, const QString& ic
 
 View checkRow(const HealthCheck& check)
 {
-    if (check.pass)
-        return TintedIconLabel(check.label, {"checkmark.circle.fill", 14, Tint::green}, "Passed");
-    return TintedIconLabel(check.label, {"exclamationmark.circle.fill", 14, Tint::orange}, "Failed");
+    const View row = check.pass
+                         ? TintedIconLabel(check.label, {"checkmark.circle.fill", 14, Tint::green}, "Passed")
+                         : TintedIconLabel(check.label, {"exclamationmark.circle.fill", 14, Tint::orange}, "Failed");
+    return row.reachable(check.label + (check.pass ? ", passed" : ", failed"));
+}
+
+QString scoreText(int score)
+{
+    return "Score " + QString::number(score) + ", grade " + grade(score);
 }
 
 } // namespace
@@ -75,7 +81,8 @@ View ScoreHeader(const DomainReportModel& report)
             Text{[&report] { return grade(report.score()); }, Font::headline, tint}.lineLimit(1),
         }
             .spacing(0)
-            .align(Align::center);
+            .align(Align::center)
+            .reachable([&report] { return scoreText(report.score()); });
     };
     const auto checks = [&report] {
         return ForEach{[&report] { return failedFirst(report.checks()); }, checkRow}.spacing(6);
@@ -88,7 +95,16 @@ View ScoreHeader(const DomainReportModel& report)
         Text{report.domain, Font::title.bold()},
         When{isScored, checks, [] { return Text{"Running checks…", Font::body, Tint::secondary}; }},
     };
-    return Row{ring, summary.spacing(6), Spacer{}}.spacing(24).align(Align::top).padding(20).glassCard();
+    const View header = Row{ring, summary.spacing(6), Spacer{}}.spacing(24).align(Align::top).padding(20).glassCard();
+    announceChanges(header.widget(), [&report]() -> std::optional<QString> {
+        if (!report.allDone())
+            return std::nullopt;
+        const QList<HealthCheck> checks = report.checks();
+        const auto passed = std::ranges::count(checks, true, &HealthCheck::pass);
+        return report.domain.value() + ": " + scoreText(report.score()) + ". " +
+               QString("%1 of %2 checks passed.").arg(passed).arg(checks.size());
+    });
+    return header;
 }
 
 Tint scoreTint(int score)

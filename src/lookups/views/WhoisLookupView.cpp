@@ -5,6 +5,22 @@
 
 namespace pelorin {
 
+namespace {
+
+// The registration's rows, or the start of the raw record when the registry has no structured data.
+QString spokenRecord(const WhoisRecord& record)
+{
+    constexpr qsizetype longestRaw = 300;
+    QStringList rows;
+    for (const InfoRow& row : record.rows.value_or(QList<InfoRow>()))
+        rows.append(row.title + ": " + row.value);
+    if (!rows.isEmpty())
+        return rows.join(". ") + '.';
+    return "Raw WHOIS record: " + record.raw.value_or("").simplified().left(longestRaw);
+}
+
+} // namespace
+
 WhoisLookupView::WhoisLookupView(const std::optional<QString>& initialQuery) : LookupPage(MacTool::whois)
 {
     const Placeholders placeholders{
@@ -17,8 +33,9 @@ WhoisLookupView::WhoisLookupView(const std::optional<QString>& initialQuery) : L
         .failureTitle = "No WHOIS data",
     };
     setSearch({domainPrompt, "Look Up WHOIS Again", m_model.query, [this] { m_model.lookUp(); }}, initialQuery);
-    setBody(ToolPage(standardPageWidth,
-                     {outcome(m_model, placeholders, [this](const WhoisRecord& record) { return result(record); })}));
+    setBody(ToolPage(
+        standardPageWidth,
+        {outcome(m_model, placeholders, [this](const WhoisRecord& record) { return result(record); }, spokenRecord)}));
 }
 
 View WhoisLookupView::result(const WhoisRecord& record)

@@ -30,8 +30,36 @@ View StatusSymbol(std::optional<bool> ok)
                : status("exclamationmark.circle.fill", Tint::orange, "Off");
 }
 
+bool isWellProtected(const SecurityModel& model)
+{
+    return model.passedCount() == model.items.value().size();
+}
+
+QString verdictText(const SecurityModel& model)
+{
+    return isWellProtected(model) ? "This computer is well protected" : "Some protections are off";
+}
+
+// "0 of 5 protections on"
+QString protectionsText(const SecurityModel& model)
+{
+    return QString("%1 of %2 protections on").arg(model.passedCount()).arg(model.items.value().size());
+}
+
+QString headline(const SecurityModel& model)
+{
+    return verdictText(model) + ", " + protectionsText(model);
+}
+
+QString stateText(std::optional<bool> ok)
+{
+    return !ok ? "Undetermined" : *ok ? "On" : "Off";
+}
+
 View SecurityRow(const SecurityItem& item)
 {
+    // As a row that opens the settings reads: its texts and then its state.
+    const QString spoken = item.title + ", " + item.detail + ", " + stateText(item.ok);
     Row content{
         Symbol{item.symbol, 16, Tint::secondary}.width(22),
         Column{Text{item.title, Font::body.medium()}, Text{item.detail, Font::callout, Tint::secondary}}
@@ -41,7 +69,10 @@ View SecurityRow(const SecurityItem& item)
     };
     constexpr int chevronSize = 11;
     if (!item.settingsURL)
-        return content.add(Symbol{"chevron.right", chevronSize, Tint::clear}).spacing(12).padding(16, 8);
+        return content.add(Symbol{"chevron.right", chevronSize, Tint::clear})
+            .spacing(12)
+            .padding(16, 8)
+            .reachable(spoken);
 
     const Link link = *item.settingsURL;
     const View row = content.spacing(12).padding(16, 8).onTap([link] { open(link); }, {Tint::primary.opacity(0.05), 8});
@@ -69,6 +100,9 @@ SecurityCheckView::SecurityCheckView(const QString& root) : Page(MacTool::securi
     };
     setBody(ToolPage(standardPageWidth, {When{[this] { return m_model.items.value().isEmpty(); },
                                               [] { return PageProgress("Checking…"); }, results}}));
+    announceChanges(this, [this]() -> std::optional<QString> {
+        return m_model.items.value().isEmpty() ? std::nullopt : std::optional(headline(m_model) + '.');
+    });
 }
 
 void SecurityCheckView::showEvent(QShowEvent*)
@@ -78,16 +112,13 @@ void SecurityCheckView::showEvent(QShowEvent*)
 
 View SecurityCheckView::summary() const
 {
-    const auto allPassed = [this] { return m_model.passedCount() == m_model.items.value().size(); };
-    const auto count = [this] {
-        return QString("%1 of %2 protections on").arg(m_model.passedCount()).arg(m_model.items.value().size());
-    };
+    const auto allPassed = [this] { return isWellProtected(m_model); };
+    const auto count = [this] { return protectionsText(m_model); };
     return Row{
         Symbol{[=] { return allPassed() ? "checkmark.shield.fill" : "exclamationmark.shield.fill"; }, 44,
                [=] { return allPassed() ? Tint::green : Tint::orange; }},
         Column{
-            Text{[=] { return allPassed() ? "This computer is well protected" : "Some protections are off"; },
-                 Font::title2.bold()},
+            Text{[this] { return verdictText(m_model); }, Font::title2.bold()},
             Text{count, Font::body, Tint::secondary},
         }
             .spacing(4),
@@ -95,7 +126,8 @@ View SecurityCheckView::summary() const
     }
         .spacing(18)
         .padding(22)
-        .glassCard();
+        .glassCard()
+        .reachable([this] { return headline(m_model); });
 }
 
 View SecurityCheckView::protections() const
