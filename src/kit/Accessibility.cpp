@@ -91,49 +91,24 @@ private:
     }
 };
 
-// The notice of a window that speaks for texts without a view of their own. It paints nothing and takes no input.
-class Announcer : public QWidget {
+// A notice that speaks for a text without a view of its own. It paints nothing and takes no input. Each text has a
+// notice of its own, since a screen reader asks for the name after the event has arrived, by when a shared notice
+// might hold the next text.
+class Notice : public QWidget {
 public:
     static constexpr int lingering = 10'000;
 
-    explicit Announcer(QWidget* window) : QWidget(window)
+    Notice(QWidget* window, const QString& text) : QWidget(window)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
         setAccessibleRole(this, QAccessible::Notification);
-        hide();
-        m_clearing.setSingleShot(true);
-        m_clearing.setInterval(lingering);
-        connect(&m_clearing, &QTimer::timeout, this, [this] {
-            hide();
-            setAccessibleName({});
-        });
-    }
-
-    static Announcer& of(QWidget* context)
-    {
-        QWidget* window = context->window();
-        for (QObject* child : window->children()) {
-            if (auto* announcer = dynamic_cast<Announcer*>(child))
-                return *announcer;
-        }
-        return *new Announcer(window);
-    }
-
-    void say(const QString& text)
-    {
         setAccessibleName(text);
-        // Shown from hidden, Qt tells of it itself.
-        if (isHidden())
-            show();
-        else
-            announce(this);
-        m_clearing.start();
+        QTimer::singleShot(lingering, this, &QObject::deleteLater);
+        // Shown, it is told of; in a window that is not shown, it is told of nowhere.
+        show();
     }
-
-private:
-    QTimer m_clearing;
 };
 
 } // namespace
@@ -196,7 +171,7 @@ void announce(QWidget* notice)
 void announce(QWidget* context, const QString& text)
 {
     if (context && !text.isEmpty())
-        Announcer::of(context).say(text);
+        new Notice(context->window(), text);
 }
 
 } // namespace pelorin

@@ -1,9 +1,26 @@
 """The keyboard alone, with the accessibility bus heard as a screen reader hears it."""
 
 import pathlib
+import re
+import time
 import unittest
 
 from desktop import Scenario, key, output, run, type_text, wait_for, wait_for_focus
+
+
+NOTICE = "object:state-changed:showing"
+
+
+def notices(events, matching):
+    """The notices heard so far whose text the function accepts."""
+    from gi.repository import GLib
+    while GLib.MainContext.default().iteration(False):
+        pass
+    return [name for kind, role, name in events.seen if kind == NOTICE and role == "notification" and matching(name)]
+
+
+def wait_for_notice(events, matching, what):
+    return wait_for(lambda: notices(events, matching), lambda: f"a notice {what} among {notices(events, bool)}")
 
 
 def shown_windows(app):
@@ -122,6 +139,99 @@ class Accessibility(Scenario):
         wait_for(lambda: disclosure(expanded=False), "a row that opens")
         app.click("Expand All")
         wait_for(lambda: disclosure(expanded=True) and not disclosure(expanded=False), lambda: f"every row open: {disclosure(False)} {disclosure(True)}")
+
+    def search(self, app, tool, prompt, text):
+        app.click(tool, "list item")
+        app.click(prompt, "text")
+        key("ctrl+a")
+        type_text(text + "\n")
+
+    def tab_to(self, app, matching, what, role="label"):
+        """Presses Tab until the focus is on what the function accepts, as a screen reader user would."""
+        for _ in range(60):
+            key("Tab")
+            time.sleep(0.1)
+            focus = app.focused()
+            if focus and role in (None, focus[1]) and matching(focus[0]):
+                return focus[0]
+        raise AssertionError(f"Tab never reached {what}; the focus is on {app.focused()}")
+
+    def test_results_are_read_out_once_and_politely(self):
+        app = self.launch("-socketHost", "server.test", "-socketPort", "7000")
+        app.find("Overview", "list item")
+        events = app.listen(NOTICE)
+        self.addCleanup(events.close)
+
+        # A continuous tool is heard when the host answers and when it stops, not at every echo.
+        self.search(app, "Ping", "Host or IP address", "server.test")
+        replies = wait_for_notice(events, lambda name: name == "server.test (203.0.113.10) replies.", "of replies")
+        app.find("4/4 replies")
+        key("ctrl+period")
+        stopped = wait_for_notice(events, lambda name: name.startswith("Ping of server.test (203.0.113.10) stopped. "),
+                                  "of the figures")[0]
+        self.assertRegex(stopped, r"\d+ sent, \d+ received, 0% loss\. Average [\d.]+ ms, min / max \d+ / \d+ ms, jitter")
+        self.assertEqual(len(notices(events, lambda name: "server.test" in name)), 2, notices(events, bool))
+
+        self.search(app, "Port Scanner", "Host or IP address", "server.test")
+        scanned = wait_for_notice(events, lambda name: "Scan finished" in name, "of the scan")[0]
+        self.assertRegex(scanned, r"^server\.test \(203\.0\.113\.10\): Scan finished: \d+ open of 76\. Open: .*80 HTTP")
+
+        self.search(app, "DNS Lookup", "Domain, e.g. example.com", "records.test")
+        wait_for_notice(events, lambda name: name == "4 records: A, AAAA, MX, TXT.", "of the records")
+        self.search(app, "DNS Lookup", "Domain, e.g. example.com", "nowhere.test")
+        wait_for_notice(events, lambda name: name == "No records: nowhere.test has no public DNS records.",
+                        "that there are none")
+
+        app.click("TCP / UDP Client", "list item")
+        app.click("Connect", "push button")
+        wait_for_notice(events, lambda name: name == "Connected.", "of the connection")
+        # Each line keeps its own words, also when the next follows at once.
+        self.assertEqual(notices(events, lambda name: name.startswith("Connecting to ")),
+                         ["Connecting to server.test:7000 over TCP…"])
+        app.click("Message", "text")
+        type_text("close hello\n")
+        wait_for_notice(events, lambda name: "Closed by the server." in name, "of the end")
+        self.assertTrue(notices(events, lambda name: "Received: hello  (5 B)" in name), notices(events, bool))
+        self.assertEqual(notices(events, lambda name: "close hello" in name), [])
+
+        # Wake-on-LAN says that it sent the signal, and a copy is confirmed.
+        app.click("LAN Devices", "list item")
+        app.click("Wake on LAN")
+        app.click("Wake by MAC Address…")
+        app.find("MAC address")
+        type_text("3C-22-FB-12-34-56\tOffice\n")
+        wait_for_notice(events, lambda name: name == "Wake signal sent to Office", "of the wake signal")
+        app.click("02:00:00:77:00:01")
+        wait_for_notice(events, lambda name: name == "Copied 02:00:00:77:00:01", "of the copy")
+        self.assertEqual(len(notices(events, lambda name: name == "Connected.")), 1, notices(events, bool))
+
+    def test_what_matters_is_reached_by_tab(self):
+        app = self.launch("-startTool", "domain", "-q", "example.com")
+        app.find("Score 100, grade A", "label")
+        app.click("Domain, e.g. example.com", "text")
+        self.tab_to(app, lambda name: name == "Score 100, grade A", "the score")
+        key("Tab")
+        app.wait_for_focus_on("HTTPS with a valid certificate, passed", "label")
+        checks = [name for name, role, _ in app.named() if role == "label" and name.endswith(", passed")]
+        self.assertEqual(len(checks), 9, checks)
+
+        app.click("Security Check", "list item")
+        verdict = r"(Some protections are off|This computer is well protected), \d of 5 protections on"
+        self.tab_to(app, lambda name: re.fullmatch(verdict, name), "the headline")
+        self.tab_to(app, lambda name: re.fullmatch(r"Secure Boot, .+, (On|Off|Undetermined)", name), "a protection",
+                    role=None)
+
+        self.search(app, "Traceroute", "Host or IP address", "server.test")
+        wait_for(lambda: [name for name in app.texts() if name.startswith("Hop 3, server.test")], "the last hop")
+        hop = self.tab_to(app, lambda name: name.startswith("Hop 1, "), "the first hop")
+        self.assertRegex(hop, r"^Hop 1, router1\.test \(192\.168\.77\.1\), Private network: loss 0%, last [\d.]+ ms")
+        key("ctrl+period")
+
+        self.search(app, "Port Scanner", "Host or IP address", "server.test")
+        # The port of a row, which copies its number, speaks for the row.
+        rows = wait_for(lambda: [role for name, role, _ in app.named() if name.startswith("Port 80, HTTP, open, ")],
+                        "the row of port 80")
+        self.assertEqual(rows, ["push button"])
 
 
 if __name__ == "__main__":

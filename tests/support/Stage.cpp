@@ -59,12 +59,13 @@ QStringList shownTexts(QWidget* widget)
 QString Stage::notice()
 {
     settle();
+    QString newest;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QAccessibleInterface* element = QAccessible::queryAccessibleInterface(child);
         if (child->isVisible() && element->role() == QAccessible::Notification)
-            return element->text(QAccessible::Name);
+            newest = element->text(QAccessible::Name);
     }
-    return {};
+    return newest;
 }
 
 QAbstractButton* button(QWidget* root, const QString& name)
