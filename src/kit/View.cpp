@@ -78,9 +78,13 @@ protected:
         Box::paintEvent(event);
         if (!m_showsFocus || !hasFocus())
             return;
+        // Round as the card that it is or holds.
+        double radius = std::max(6.0, surface().radius);
+        if (const auto* content = dynamic_cast<const Box*>(stack().count() ? stack().itemAt(0)->widget() : nullptr))
+            radius = std::max(radius, content->surface().radius);
         QPainter painter(this);
         preparePainter(painter, *this);
-        paintFocusRing(painter, rect(), 6);
+        paintFocusRing(painter, rect(), radius);
     }
 
 private:

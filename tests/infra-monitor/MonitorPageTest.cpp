@@ -81,6 +81,11 @@ TEST_F(MonitorPage, CountsFollowTheFilterAndDownMonitorsComeFirst)
     EXPECT_THAT(texts(), Contains("0 of 1 up"));
     clock.advance(90);
     EXPECT_THAT(texts(), Contains("Down 1m"));
+    // Tab reaches the row, which is read with its state.
+    EXPECT_EQ(
+        texts().filter(QRegularExpression("^second, https://lab.test/second: Down 1m, Every .+, uptime 90.0%$")).size(),
+        1)
+        << texts().join(" | ").toStdString();
 
     // "All up" only once every monitor that is not paused is up.
     stage.click("Lab");

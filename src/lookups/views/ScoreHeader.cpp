@@ -61,7 +61,8 @@ View checkRow(const HealthCheck& check)
     const View row = check.pass
                          ? TintedIconLabel(check.label, {"checkmark.circle.fill", 14, Tint::green}, "Passed")
                          : TintedIconLabel(check.label, {"exclamationmark.circle.fill", 14, Tint::orange}, "Failed");
-    return row.reachable(check.label + (check.pass ? ", passed" : ", failed"));
+    // Room for the focus ring.
+    return row.padding(4, 1).reachable(check.label + (check.pass ? ", passed" : ", failed"));
 }
 
 QString scoreText(int score)
@@ -82,10 +83,11 @@ View ScoreHeader(const DomainReportModel& report)
         }
             .spacing(0)
             .align(Align::center)
+            .padding(6, 2)
             .reachable([&report] { return scoreText(report.score()); });
     };
     const auto checks = [&report] {
-        return ForEach{[&report] { return failedFirst(report.checks()); }, checkRow}.spacing(6);
+        return ForEach{[&report] { return failedFirst(report.checks()); }, checkRow}.spacing(4);
     };
     const Overlay ring{
         Ring([&report] { return report.allDone() ? report.score() / 100.0 : 0; }, tint),

@@ -126,8 +126,8 @@ View SecurityCheckView::summary() const
     }
         .spacing(18)
         .padding(22)
-        .glassCard()
-        .reachable([this] { return headline(m_model); });
+        .reachable([this] { return headline(m_model); })
+        .glassCard();
 }
 
 View SecurityCheckView::protections() const
