@@ -139,6 +139,7 @@ TEST_F(Speed, ThePageFollowsATestIntoTheHistory)
     clock.advance(20);
     ASSERT_TRUE(stage.waitForText("Complete. Download 80.0, upload 8.00 megabits per second"));
     EXPECT_THAT(stage.texts(), IsSupersetOf({"Good for", "4K streaming", "30", "20.0"}));
+    EXPECT_EQ(stage.notice(), "Speed test finished. Download 80.0 Mbps, upload 8.00 Mbps, latency 30 ms.");
 
     stage.click("History");
     ASSERT_TRUE(stage.waitForText("30 ms"));

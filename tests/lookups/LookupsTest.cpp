@@ -138,6 +138,7 @@ TEST(Whois, AsksForTheApexAndKeepsTheRawRecordOpenAcrossLookups)
     search(stage, domainPrompt, "https://WWW.Example.com/x");
     ASSERT_TRUE(stage.waitForText("2336799_DOMAIN_COM"));
     EXPECT_EQ(field(&stage, domainPrompt)->text(), "www.example.com");
+    EXPECT_TRUE(stage.notice().contains("Registrar: ")) << stage.notice().toStdString();
     EXPECT_FALSE(stage.texts().filter(" (in 13 months)").isEmpty());
     EXPECT_TRUE(stage.texts().filter("Name Server: ").isEmpty());
     stage.click("Show");
@@ -151,6 +152,7 @@ TEST(Whois, AsksForTheApexAndKeepsTheRawRecordOpenAcrossLookups)
     search(stage, domainPrompt, "example.net");
     ASSERT_TRUE(stage.waitForText("Hide"));
     EXPECT_FALSE(stage.shows("Registration"));
+    EXPECT_TRUE(stage.notice().startsWith("Raw WHOIS record: ")) << stage.notice().toStdString();
 }
 
 TEST(RegistryDateText, CountsInDaysThenMonthsThenYears)

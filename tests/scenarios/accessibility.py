@@ -171,6 +171,10 @@ class Accessibility(Scenario):
                                   "of the figures")[0]
         self.assertRegex(stopped, r"\d+ sent, \d+ received, 0% loss\. Average [\d.]+ ms, min / max \d+ / \d+ ms, jitter")
         self.assertEqual(len(notices(events, lambda name: "server.test" in name)), 2, notices(events, bool))
+        # A host that stops answering is a change that is told.
+        self.search(app, "Ping", "Host or IP address", "blackhole.test")
+        wait_for_notice(events, lambda name: name == "No reply from blackhole.test (192.0.2.99).", "of the silence")
+        key("ctrl+period")
 
         self.search(app, "Port Scanner", "Host or IP address", "server.test")
         scanned = wait_for_notice(events, lambda name: "Scan finished" in name, "of the scan")[0]
