@@ -237,6 +237,16 @@ class Accessibility(Scenario):
                         "the row of port 80")
         self.assertEqual(rows, ["push button"])
 
+        # A monitor's row is read with its state and what went wrong.
+        app.click("Infra Monitor", "list item")
+        app.find("Know the moment something goes down")
+        key("ctrl+n")
+        app.find("URL", "text")
+        type_text("failing.test\n")
+        app.find("HTTP 500")
+        row = self.tab_to(app, lambda name: name.startswith("failing.test, https://failing.test: "), "the monitor's row")
+        self.assertRegex(row, r"^failing\.test, https://failing\.test: (Retrying…|Down \w+), HTTP 500")
+
 
 if __name__ == "__main__":
     unittest.main()
