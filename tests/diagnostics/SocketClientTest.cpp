@@ -6,8 +6,10 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace pelorin {
 
@@ -161,6 +163,12 @@ TEST_F(SocketClient, ThePageSendsAndCanBeUsedDuringAFlood)
     stage.type("Port", "19");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !stage.shows("→"); }));
+    // The flood is read out at most once a second, a part of it each time.
+    QTest::qWait(2500);
+    const QStringList heard = stage.notices().filter(QRegularExpression("^Received: "));
+    EXPECT_GE(heard.size(), 2);
+    EXPECT_LE(heard.size(), 5) << heard.size();
+    EXPECT_TRUE(std::ranges::all_of(heard, [](const QString& text) { return text.size() <= 301; }));
     stage.click("Disconnect");
     stage.click("Clear");
     EXPECT_TRUE(stage.shows("No session yet"));

@@ -56,16 +56,16 @@ QStringList shownTexts(QWidget* widget)
     return texts;
 }
 
-QString Stage::notice()
+QStringList Stage::notices()
 {
     settle();
-    QString newest;
+    QStringList texts;
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QAccessibleInterface* element = QAccessible::queryAccessibleInterface(child);
         if (child->isVisible() && element->role() == QAccessible::Notification)
-            newest = element->text(QAccessible::Name);
+            texts.append(element->text(QAccessible::Name));
     }
-    return newest;
+    return texts;
 }
 
 QAbstractButton* button(QWidget* root, const QString& name)

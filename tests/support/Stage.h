@@ -21,8 +21,9 @@ public:
     QStringList texts() { return shownTexts(this); }
     bool shows(const QString& text) { return texts().contains(text); }
     [[nodiscard]] bool waitForText(const QString& text, double timeout = 30);
-    // What the window has last had read out as a notice, while that is still in its tree.
-    QString notice();
+    // What the window has had read out as notices, oldest first, while they are still in its tree.
+    QStringList notices();
+    QString notice() { return notices().value(notices().size() - 1); }
 
     void click(const QString& buttonName);
     // Replaces the text of the field and leaves the focus in it.
