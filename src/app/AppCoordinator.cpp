@@ -1,7 +1,9 @@
 #include "app/AppCoordinator.h"
 
+#include "app/menu-bar/StatusBarController.h"
 #include "core/AppState.h"
 #include "kit/Button.h"
+#include "kit/CopyToast.h"
 #include "kit/Navigator.h"
 #include "lookups/views/QuickLookupPanel.h"
 #include "network-status/NetworkMonitor.h"
@@ -36,6 +38,15 @@ void quitByKey()
         if (window->isVisible() && !window->property("isStatusBar").toBool())
             window->close();
     }
+}
+
+// Ctrl+1 to Ctrl+4 reach the panels without the mouse, also where no key reaches the strip.
+void openPanel(StatusItemKind kind)
+{
+    if (StatusBarController::shared().openPanelByKey(kind))
+        return;
+    const char* name = std::array{"network", "sensors", "memory", "CPU"}[size_t(kind)];
+    CopyToast::shared().show(QString("The %1 item is switched off in Settings").arg(name), "info.circle");
 }
 
 } // namespace
@@ -106,6 +117,11 @@ QList<AppCoordinator::Command> AppCoordinator::commands()
          command(Qt::Key_R)},
         {"Quick Lookup…", [] { QuickLookupPanel::shared().show(); }, hotKey, command(Qt::Key_L, Qt::AltModifier)},
         {},
+        panelCommand(StatusItemKind::network),
+        panelCommand(StatusItemKind::sensors),
+        panelCommand(StatusItemKind::memory),
+        panelCommand(StatusItemKind::cpu),
+        {},
         {"Settings…", [this] { showSettings(); }, keysText(command(Qt::Key_Comma)), command(Qt::Key_Comma)},
         {"About Pelorin", [this] { showSettings(SettingsView::Tab::about); }},
         {"Check for Updates…", checkForUpdates},
@@ -114,6 +130,12 @@ QList<AppCoordinator::Command> AppCoordinator::commands()
         // Its keys follow the quit rule, which adopt() gives each window: they are shown only while they quit.
         {"Quit Pelorin", quitApplication, keyQuits() ? keysText(command(Qt::Key_Q)) : QString()},
     };
+}
+
+AppCoordinator::Command AppCoordinator::panelCommand(StatusItemKind kind)
+{
+    const Shortcut keys = panelShortcut(kind);
+    return {panelTitle(kind), [kind] { openPanel(kind); }, keysText(keys), keys, hasStatusItem(kind)};
 }
 
 PageRefresh AppCoordinator::refreshCommand() const
@@ -128,7 +150,10 @@ View AppCoordinator::menuButton()
     const auto items = [this] {
         MenuItems result;
         for (const Command& entry : commands())
-            result.push_back({.title = entry.title, .action = entry.action, .keysText = entry.keysText});
+            result.push_back({.title = entry.title,
+                              .action = entry.action,
+                              .isEnabled = entry.isEnabled,
+                              .keysText = entry.keysText});
         return result;
     };
     const View button =

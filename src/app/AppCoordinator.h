@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SettingsView.h"
+#include "core/AppState.h"
 #include "window/RootWindow.h"
 
 namespace pelorin {
@@ -22,10 +23,12 @@ private:
         Action action;
         QString keysText;
         QList<QKeySequence> keys;
+        bool isEnabled = true;
     };
 
     void followUpdater();
     QList<Command> commands();
+    static Command panelCommand(StatusItemKind);
     PageRefresh refreshCommand() const;
     View menuButton();
     void adopt(Window*);

@@ -2,8 +2,10 @@
 #include "app/menu-bar/MenuBarPanel.h"
 #include "app/menu-bar/SquareLabel.h"
 #include "app/menu-bar/StatusBarController.h"
+#include "kit/Button.h"
 #include "kit/FlagBadge.h"
 #include "kit/Navigator.h"
+#include "kit/Stacks.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 
@@ -165,6 +167,96 @@ TEST_F(MenuBarTest, APanelAnswersTheWindowKeys)
     EXPECT_EQ(quits, 1);
 }
 
+QString focusedName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Name) : QString();
+}
+
+// The names that the Tab key reaches in the window that has the focus, from the focused one round to it again.
+QStringList tabThrough()
+{
+    QStringList names;
+    const QWidget* first = QApplication::focusWidget();
+    do {
+        names.append(focusedName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        settle();
+    } while (QApplication::focusWidget() != first && names.size() < 100);
+    return names;
+}
+
+testing::Matcher<QString> startsWith(const QString& start)
+{
+    return testing::Truly([start](const QString& name) { return name.startsWith(start); });
+}
+
+TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusBack)
+{
+    using Names = std::vector<testing::Matcher<QString>>;
+    SensorMonitor demoSensors{clock, {.isDemo = true}};
+    demoSensors.refresh();
+    StatusBarController controller(clock, {monitor, processes, system, demoSensors, down});
+    controller.start();
+    ASSERT_TRUE(waitUntil(strip));
+    Stage stage(Row{Button{"First", [] {}}, Button{"Earlier", [] {}}});
+    QWidget* earlier = button(&stage, "Earlier");
+    earlier->setFocus(Qt::TabFocusReason);
+
+    const struct {
+        StatusItemKind kind;
+        testing::Matcher<QString> first;
+        Names readings;
+    } cases[] = {
+        {network, QString("Public IP, Looking up…"),
+         Names{QString("Pelorin Settings"), QString("IPv4 address, 192.168.77.10"),
+               startsWith("Connection, Ethernet, "), QString("Peak upload, 0 B/s"), QString("Download, 0 B/s"),
+               QString("No other network services"), QString("Measuring…"), QString("Pelorin")}},
+        {sensors, QString("CPU average, 48 °C"),
+         Names{QString("CPU hottest, 51 °C"), QString("Battery, 31 °C"), QString("Fan 2, 2490 rpm"),
+               QString("Total system power, 12.4 W"), QString("Show 13 sensors"), QString("Quit Pelorin")}},
+        {memory, QString("Memory pressure, Normal, 0%"),
+         Names{startsWith("App memory, "), startsWith("Free, "), QString("Swap, Not in use"),
+               QString("Page outs, 0 B/s"), QString("Quit Pelorin")}},
+        {cpu, startsWith("CPU load, 0%, "), Names{QString("System, 0%"), QString("User, 0%"), QString("Idle, 100%")}},
+    };
+    for (const auto& each : cases) {
+        const std::string kind = rawValue(each.kind).toStdString();
+        ASSERT_TRUE(controller.openPanelByKey(each.kind)) << kind;
+        ASSERT_TRUE(waitUntil([] {
+            return panel() && panel()->isActiveWindow() && QApplication::focusWidget() != panel() &&
+                   QApplication::focusWidget()->window() == panel();
+        })) << kind;
+        EXPECT_THAT(focusedName(), each.first) << kind;
+        const QStringList names = tabThrough();
+        EXPECT_THAT(names, IsSupersetOf(each.readings)) << kind;
+        EXPECT_THAT(names, Not(Contains(QString()))) << kind;
+
+        // The arrow keys go as Tab and Shift+Tab do.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(focusedName(), names.value(1)) << kind;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(focusedName(), names.value(0)) << kind;
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !panel() && stage.isActiveWindow(); })) << kind;
+        EXPECT_EQ(QApplication::focusWidget(), earlier) << kind;
+    }
+
+    // Ctrl+3 in one panel opens another, and Esc then goes back to where the first one took the focus from.
+    ASSERT_TRUE(controller.openPanelByKey(cpu));
+    ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow(); }));
+    QTest::keyClick(panel()->windowHandle(), Qt::Key_3, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName().startsWith("Memory"); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !panel() && QApplication::focusWidget() == earlier; }));
+
+    const ScopedSetting off("menuBarCPU", false);
+    EXPECT_TRUE(waitUntil([] { return !hasStatusItem(cpu); }));
+    EXPECT_FALSE(controller.openPanelByKey(cpu));
+    EXPECT_FALSE(panel());
+}
+
 TEST(PanelPosition, IsBesideTheItemAndOnScreen)
 {
     const QRect area(0, 30, 1000, 700);
@@ -198,7 +290,7 @@ TEST_F(MenuBarTest, TheNetworkPanelTellsOfTheAddress)
     ASSERT_TRUE(stage.waitForText("198.51.100.7"));
     EXPECT_THAT(stage.texts(), IsSupersetOf({"Peru", "Andes", "VPN"}));
     EXPECT_THAT(stage.texts(), Not(Contains("Map")));
-    stage.click("198.51.100.7");
+    stage.click("Public IP, 198.51.100.7");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "198.51.100.7");
 }
 

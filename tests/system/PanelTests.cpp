@@ -32,30 +32,39 @@ struct Panels : Test {
 TEST_F(Panels, CPUFollowsTheSampler)
 {
     Stage stage(CPUPanel(sys));
-    EXPECT_THAT(text(stage),
-                HasSubstr("System|0%|User|0%|Idle|100%|HISTORY|CPU history|PROCESSES|Firefox|18.4%|Builder"));
+    EXPECT_THAT(text(stage), HasSubstr("System, 0%|System|0%|User, 0%|User|0%|Idle, 100%|Idle|100%|HISTORY|CPU history|"
+                                       "PROCESSES|Firefox, 18.4%|Firefox|18.4%|Builder"));
 
     sys.sampleStep();
     sys.cpuSystem = 0.125;
     sys.cpuUser = 0.125;
     sys.cpuTotal = 0.25;
     sys.topCPU = {{906, "Builder", 200}, {901, "Firefox", 3}};
-    EXPECT_THAT(text(stage), HasSubstr("CPU|25%|12 cores|System|13%|User|13%|Idle|75%|HISTORY|CPU history|Load average|"
-                                       "1.42  1.31  1.18|PROCESSES|Builder|200.0%|Firefox|3.0%|System Monitor"));
+    EXPECT_THAT(text(stage), HasSubstr("CPU|CPU load, 25%, 12 cores|25%|12 cores|System, 13%|System|13%|User, 13%|User|"
+                                       "13%|Idle, 75%|Idle|75%|HISTORY|CPU history|Load average, 1.42, 1.31, 1.18|"
+                                       "Load average|1.42  1.31  1.18|PROCESSES|Builder, 200.0%|Builder|200.0%|"
+                                       "Firefox, 3.0%|Firefox|3.0%|System Monitor"));
 }
 
 TEST_F(Panels, MemoryFollowsTheSampler)
 {
     sys.sampleStep();
     Stage stage(MemoryPanel(sys));
-    EXPECT_THAT(text(stage), HasSubstr("PRESSURE|Pressure · Normal|29%|App memory|6.84 GB|Kernel|2.12 GB|Compressed|"
-                                       "952.3 MB|Cached files|3.4 GB|MEMORY|Kernel|2.12 GB|App|6.84 GB|Compressed|"
-                                       "952.3 MB|Free|6.11 GB|PROCESSES|Builder|2.7 GB"));
-    EXPECT_THAT(text(stage), HasSubstr("SWAP|430.1 MB of 2 GB|PAGES|Page ins|18.4 KB/s|Page outs|0 B/s"));
+    // Each reading is named by its label and value, before the texts that show them.
+    EXPECT_THAT(text(stage),
+                HasSubstr("PRESSURE|Memory pressure, Normal, 29%|Pressure · Normal|29%|App memory, 6.84 GB|"
+                          "App memory|6.84 GB|Kernel, 2.12 GB|Kernel|2.12 GB|Compressed, 952.3 MB|"
+                          "Compressed|952.3 MB|Cached files, 3.4 GB|Cached files|3.4 GB|MEMORY|"
+                          "Kernel, 2.12 GB|Kernel|2.12 GB|App, 6.84 GB|App|6.84 GB|Compressed, 952.3 MB|"
+                          "Compressed|952.3 MB|Free, 6.11 GB|Free|6.11 GB|PROCESSES|Builder, 2.7 GB|"
+                          "Builder|2.7 GB"));
+    EXPECT_THAT(text(stage), HasSubstr("SWAP|Swap, 430.1 MB of 2 GB|430.1 MB of 2 GB|PAGES|Page ins, 18.4 KB/s|"
+                                       "Page ins|18.4 KB/s|Page outs, 0 B/s|Page outs|0 B/s"));
 
     sys.swapTotal = 0;
     sys.pressure = 2;
-    EXPECT_THAT(text(stage), AllOf(HasSubstr("Pressure · Warning"), HasSubstr("SWAP|Not in use")));
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Memory pressure, Warning, 29%|Pressure · Warning"),
+                                   HasSubstr("SWAP|Swap, Not in use|Not in use")));
     sys.pressure = 4;
     EXPECT_THAT(text(stage), HasSubstr("Pressure · Critical"));
 }
@@ -76,18 +85,21 @@ TEST_F(Panels, HoldTheProcessListsOnlyWhileShown)
 TEST_F(Panels, SensorsShowWhatTheMachineHas)
 {
     const std::pair<FakeRoot::Table, const char*> cases[] = {
-        {{}, "TEMPERATURE|Temperature sensors aren't available on this computer.|FANS|Fan data unavailable|System"},
-        {intelLaptop,
-         "TEMPERATURE|50 °C|CPU average|CPU hottest|55 °C|Battery|31 °C|SSD|38 °C|FANS|Fan 1|2310 rpm|POWER|"
-         "Total system power|12.4 W|ALL SENSORS|7 sensors"},
+        {{},
+         "TEMPERATURE|Temperature sensors aren't available on this computer.|Temperature sensors aren't available on "
+         "this computer.|FANS|Fan data unavailable|Fan data unavailable|System"},
+        {intelLaptop, "TEMPERATURE|CPU average, 50 °C|50 °C|CPU average|CPU hottest, 55 °C|CPU hottest|55 °C|"
+                      "Battery, 31 °C|Battery|31 °C|SSD, 38 °C|SSD|38 °C|FANS|Fan 1, 2310 rpm|Fan 1|2310 rpm|POWER|"
+                      "Total system power, 12.4 W|Total system power|12.4 W|ALL SENSORS|Show 7 sensors|7 sensors"},
         {amdDesktop,
-         "GPU|47 °C|GPU junction|96 °C|SSD|39 °C|FANS|Fan 1|900 rpm|Fan 2|1100 rpm|Fan 3|0 rpm|ALL SENSORS"},
+         "GPU, 47 °C|GPU|47 °C|GPU junction, 96 °C|GPU junction|96 °C|SSD, 39 °C|SSD|39 °C|FANS|"
+         "Fan 1, 900 rpm|Fan 1|900 rpm|Fan 2, 1100 rpm|Fan 2|1100 rpm|Fan 3, 0 rpm|Fan 3|0 rpm|ALL SENSORS"},
         {{{"sys/class/hwmon/hwmon0/", "name=nvme|temp1_input=39000|fan1_input=0|fan2_input=0|fan3_input=0"}},
-         "TEMPERATURE|–|CPU average|SSD|39 °C|FANS|No fans (passive cooling)"},
+         "TEMPERATURE|CPU average, no reading|–|CPU average|SSD, 39 °C|SSD|39 °C|FANS|No fans (passive cooling)"},
         {{{"sys/class/hwmon/hwmon0/", "fan1_input="}}, "FANS|Reading…"},
         // Two fans are named as their chip names them, not by where they might sit.
         {{{"sys/class/hwmon/hwmon0/", "name=dell_smm|fan1_label=Processor Fan|fan1_input=2100|fan2_input=1900"}},
-         "FANS|Processor Fan|2100 rpm|Fan 2|1900 rpm|"},
+         "FANS|Processor Fan, 2100 rpm|Processor Fan|2100 rpm|Fan 2, 1900 rpm|Fan 2|1900 rpm|"},
     };
     for (const auto& [files, expected] : cases) {
         const FakeRoot root(files);
@@ -103,10 +115,11 @@ TEST_F(Panels, AllSensorsUnfold)
     SensorMonitor monitor(clock, {.isDemo = true});
     monitor.refresh();
     Stage stage(SensorsPanel(monitor));
-    EXPECT_THAT(text(stage), AllOf(HasSubstr("Fan 1|2310 rpm|Fan 2|2490 rpm"), Not(HasSubstr("CPU Die"))));
-    stage.click("13 sensors");
-    EXPECT_THAT(text(stage), HasSubstr("CPU Die 8|50 °C|GPU|44 °C|Battery|31 °C|SSD|37 °C|SoC Sensor 1|42 °C"));
-    stage.click("13 sensors");
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Fan 1|2310 rpm|Fan 2, 2490 rpm"), Not(HasSubstr("CPU Die"))));
+    stage.click("Show 13 sensors");
+    EXPECT_THAT(text(stage), HasSubstr("CPU Die 8|50 °C|GPU, 44 °C|GPU|44 °C|Battery, 31 °C|Battery|31 °C|SSD, 37 °C|"
+                                       "SSD|37 °C|SoC Sensor 1, 42 °C|SoC Sensor 1|42 °C"));
+    stage.click("Hide 13 sensors");
     EXPECT_THAT(text(stage), Not(HasSubstr("CPU Die")));
 }
 

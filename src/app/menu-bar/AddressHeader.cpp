@@ -26,8 +26,10 @@ View addressLine(const NetworkMonitor& monitor, const std::optional<IPDetails>& 
     };
     return Row{
         details && details->query
-            ? Text{*details->query, Font{16}.semibold()}.shrinksTo(0.7, Qt::ElideMiddle).copyOnClick(*details->query)
-            : Text{status, Font::body, Tint::secondary},
+            ? CopyableReading(Text{*details->query, Font{16}.semibold()}.shrinksTo(0.7, Qt::ElideMiddle),
+                              *details->query, "Public IP, " + *details->query)
+            : Reading(Text{status, Font::body, Tint::secondary},
+                      [status] { return QString("Public IP, ") + status(); }),
         Spacer{},
         details ? FlagBadge{details->flag(), 32} : View(),
     };
@@ -35,10 +37,10 @@ View addressLine(const NetworkMonitor& monitor, const std::optional<IPDetails>& 
 
 View locationLine(const IPDetails& details)
 {
+    const QString place = joinPresent({details.city, details.country}, ", ");
     return Row{
-        Text{joinPresent({details.city, details.country}, ", "), Font::callout, Tint::secondary}
-            .lineLimit(1)
-            .copyOnClick(details.place()),
+        CopyableReading(Text{place, Font::callout, Tint::secondary}.lineLimit(1), details.place(),
+                        "Location, " + place + (details.proxy == true ? ", through a VPN" : "")),
         Spacer{},
         details.proxy == true ? Badge("VPN", Tint::white, Tint::accent, Font::caption2.bold()) : View(),
     };
@@ -74,8 +76,9 @@ View addressHeader(NetworkMonitor& monitor, const Action& openMainWindow)
         Column rows{addressLine(monitor, details)};
         if (details) {
             rows.add(locationLine(*details));
-            rows.add(
-                Text{details->isp.value_or(details->org.value_or("")), Font::callout, Tint::secondary}.lineLimit(1));
+            const QString provider = details->isp.value_or(details->org.value_or(""));
+            rows.add(Reading(Text{provider, Font::callout, Tint::secondary}.lineLimit(1),
+                             "Provider, " + (provider.isEmpty() ? "not known" : provider)));
             rows.add(locationMap(*details, openMainWindow));
         }
         return rows.spacing(5).align(Align::fill);

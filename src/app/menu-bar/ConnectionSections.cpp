@@ -20,20 +20,22 @@ View connectionRow(const NetworkMonitor& monitor)
         const auto& service = monitor.primaryService.value();
         return monitor.wifiSSID.value().value_or(service ? service->name : "No connection");
     };
-    return Row{
-        Symbol{serviceSymbol, 15, Tint::accent}.width(18),
-        Text{connectionTitle, Font::headline}.lineLimit(1).fillWidth(),
-        Text{[&] { return monitor.isOnline ? "Connected" : "Offline"; }, Font::callout.medium(),
-             [&] { return monitor.isOnline ? Tint::green : Tint::secondary; }}
-            .lineLimit(1),
-    };
+    const auto status = [&monitor] { return monitor.isOnline ? "Connected" : "Offline"; };
+    return Reading(
+        Row{
+            Symbol{serviceSymbol, 15, Tint::accent}.width(18),
+            Text{connectionTitle, Font::headline}.lineLimit(1).fillWidth(),
+            Text{status, Font::callout.medium(), [&] { return monitor.isOnline ? Tint::green : Tint::secondary; }}
+                .lineLimit(1),
+        },
+        [=] { return "Connection, " + connectionTitle() + ", " + status(); });
 }
 
-QString signalText(const NetworkMonitor& monitor)
+QString signalText(const NetworkMonitor& monitor, const QString& separator = " · ")
 {
-    const QString signal = QString("Signal %1 dBm").arg(monitor.wifiRSSI.value().value_or(0));
+    const QString signal = QString("%1 dBm").arg(monitor.wifiRSSI.value().value_or(0));
     const auto rate = monitor.wifiTxRate.value();
-    return rate ? signal + " · " + fixed(std::trunc(*rate), 0) + " Mbps" : signal;
+    return rate ? signal + separator + fixed(std::trunc(*rate), 0) + " Mbps" : signal;
 }
 
 View addressList(const NetworkMonitor& monitor)
@@ -41,26 +43,33 @@ View addressList(const NetworkMonitor& monitor)
     const auto addresses = [&monitor] { return monitor.ipv4.value() + monitor.ipv6.value(); };
     const auto hasSignal = [&monitor] { return monitor.wifiRSSI.value().has_value(); };
     const auto row = [](const QString& address) {
-        return Text{address, Font::callout, Tint::secondary}.lineLimit(1, Qt::ElideMiddle).copyOnClick(address);
+        const QString kind = address.contains(':') ? "IPv6 address, " : "IPv4 address, ";
+        return CopyableReading(Text{address, Font::callout, Tint::secondary}.lineLimit(1, Qt::ElideMiddle), address,
+                               kind + address);
     };
     return Column{
         ForEach{addresses, row}.spacing(2),
-        Text{[&] { return signalText(monitor); }, Font::caption, Tint::tertiary}.visible(hasSignal),
+        Reading(Text{[&] { return "Signal " + signalText(monitor); }, Font::caption, Tint::tertiary},
+                [&] { return "Wi-Fi signal, " + signalText(monitor, ", "); })
+            .visible(hasSignal),
     }
         .spacing(2)
         .padding(26, 0, 0, 0)
         .visible([=] { return !addresses().isEmpty() || hasSignal(); });
 }
 
-View peakLegend(Tint color, const QString& label, const QProperty<double>& peak)
+View peakLegend(Tint color, const QString& label, const QString& name, const QProperty<double>& peak)
 {
     const Font font = Font::caption.medium();
-    return Row{
-        View(new Box).size(9, 9).background(color.opacity(0.85), 2),
-        Text{label, font, Tint::secondary}.lineLimit(1),
-        Text{[&peak] { return formatRate(peak, RateStyle::compact); }, font}.lineLimit(1),
-    }
-        .spacing(5);
+    const auto value = [&peak] { return formatRate(peak, RateStyle::compact); };
+    return Reading(
+        Row{
+            View(new Box).size(9, 9).background(color.opacity(0.85), 2),
+            Text{label, font, Tint::secondary}.lineLimit(1),
+            Text{value, font}.lineLimit(1),
+        }
+            .spacing(5),
+        [=] { return name + ", " + value(); });
 }
 
 View trafficBox(const NetworkMonitor& monitor)
@@ -68,8 +77,8 @@ View trafficBox(const NetworkMonitor& monitor)
     constexpr Tint well{Tint::card.light, 0x2E000000};
     return Column{
         TrafficGraph(monitor.history).height(84).padding(1, 2, 1, 0),
-        Row{peakLegend(Tint::red, "Peak ↑", monitor.peakUp), Spacer{},
-            peakLegend(Tint::blue, "Peak ↓", monitor.peakDown)}
+        Row{peakLegend(Tint::red, "Peak ↑", "Peak upload", monitor.peakUp), Spacer{},
+            peakLegend(Tint::blue, "Peak ↓", "Peak download", monitor.peakDown)}
             .padding(10, 6),
     }
         .spacing(0)
@@ -78,11 +87,12 @@ View trafficBox(const NetworkMonitor& monitor)
         .padding(0, 4, 0, 0);
 }
 
-View rateLabel(const QProperty<double>& rate, const QString& symbol)
+View rateLabel(const QProperty<double>& rate, const QString& symbol, const QString& name)
 {
-    return Row{Text{[&rate] { return formatRate(rate); }, Font::headline}.lineLimit(1),
-               Symbol{symbol, 12, Tint::secondary}}
-        .spacing(4);
+    return Reading(Row{Text{[&rate] { return formatRate(rate); }, Font::headline}.lineLimit(1),
+                       Symbol{symbol, 12, Tint::secondary}}
+                       .spacing(4),
+                   [&rate, name] { return name + ", " + formatRate(rate); });
 }
 
 QList<NetService> otherServices(const NetworkMonitor& monitor)
@@ -94,12 +104,15 @@ QList<NetService> otherServices(const NetworkMonitor& monitor)
 
 View serviceRow(const NetService& service)
 {
-    return Row{
-        Symbol{symbol(service.kind), 14, Tint::secondary}.width(18),
-        Text{service.name, panelFont}.lineLimit(1).fillWidth(),
-        Dot(service.connected ? Tint::green : Tint::secondary.opacity(0.35), 7)
-            .accessibilityLabel(service.connected ? "Connected" : "Not connected", QAccessible::Indicator),
-    };
+    const QString state = service.connected ? "Connected" : "Not connected";
+    return Reading(
+        Row{
+            Symbol{symbol(service.kind), 14, Tint::secondary}.width(18),
+            Text{service.name, panelFont}.lineLimit(1).fillWidth(),
+            Dot(service.connected ? Tint::green : Tint::secondary.opacity(0.35), 7)
+                .accessibilityLabel(state, QAccessible::Indicator),
+        },
+        service.name + ", " + state);
 }
 
 } // namespace
@@ -110,7 +123,8 @@ View connectionSection(const NetworkMonitor& monitor)
         connectionRow(monitor),
         addressList(monitor),
         trafficBox(monitor),
-        Row{rateLabel(monitor.upRate, "arrow.up"), Spacer{}, rateLabel(monitor.downRate, "arrow.down")},
+        Row{rateLabel(monitor.upRate, "arrow.up", "Upload"), Spacer{},
+            rateLabel(monitor.downRate, "arrow.down", "Download")},
     }
         .align(Align::fill)
         .padding(14);
@@ -120,7 +134,7 @@ View interfacesSection(const NetworkMonitor& monitor)
 {
     return Column{
         sectionTitle("INTERFACES"),
-        PanelNote("No other network services").visible([&] { return otherServices(monitor).isEmpty(); }),
+        Reading(PanelNote("No other network services")).visible([&] { return otherServices(monitor).isEmpty(); }),
         ForEach{[&] { return otherServices(monitor); }, serviceRow}.spacing(4).align(Align::fill),
     }
         .spacing(4)

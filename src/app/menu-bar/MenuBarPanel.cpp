@@ -45,20 +45,27 @@ View iconView(const QIcon& icon, int size)
 
 View processRow(const ProcessMonitor& processes, qint32 pid, const QString& name)
 {
-    const auto rate = [&processes, pid](double ProcessTraffic::* direction) {
-        const auto text = [&processes, pid, direction] {
-            const QList<ProcessTraffic>& top = processes.top.value();
-            const auto row = std::ranges::find(top, pid, &ProcessTraffic::pid);
-            return formatRate(row == top.end() ? 0 : (*row).*direction, RateStyle::compact);
-        };
-        return Text{text, Font::callout}.lineLimit(1).textAlign(Align::trailing).width(rateColumnWidth);
+    const auto text = [&processes, pid](double ProcessTraffic::* direction) {
+        const QList<ProcessTraffic>& top = processes.top.value();
+        const auto row = std::ranges::find(top, pid, &ProcessTraffic::pid);
+        return formatRate(row == top.end() ? 0 : (*row).*direction, RateStyle::compact);
     };
-    return Row{
-        iconView(processIcon(pid, name), 16),
-        Text{name, Font::callout}.lineLimit(1).fillWidth(),
-        rate(&ProcessTraffic::up),
-        rate(&ProcessTraffic::down),
+    const auto rate = [text](double ProcessTraffic::* direction) {
+        return Text{[text, direction] { return text(direction); }, Font::callout}
+            .lineLimit(1)
+            .textAlign(Align::trailing)
+            .width(rateColumnWidth);
     };
+    return Reading(
+        Row{
+            iconView(processIcon(pid, name), 16),
+            Text{name, Font::callout}.lineLimit(1).fillWidth(),
+            rate(&ProcessTraffic::up),
+            rate(&ProcessTraffic::down),
+        },
+        [text, name] {
+            return name + ", upload " + text(&ProcessTraffic::up) + ", download " + text(&ProcessTraffic::down);
+        });
 }
 
 View processesSection(const ProcessMonitor& processes)
@@ -80,12 +87,12 @@ View processesSection(const ProcessMonitor& processes)
     return Column{
         Row{sectionTitle("PROCESSES"), heading("arrow.up", "Upload"), heading("arrow.down", "Download")}.align(
             Align::top),
-        Text{[&] {
-                 return !processes.isAvailable ? "Process data unavailable"
-                        : processes.hasRead    ? "No process is moving data"
-                                               : "Measuring…";
-             },
-             Font::callout, Tint::secondary}
+        Reading(Text{[&] {
+                         return !processes.isAvailable ? "Process data unavailable"
+                                : processes.hasRead    ? "No process is moving data"
+                                                       : "Measuring…";
+                     },
+                     Font::callout, Tint::secondary})
             .visible([&] { return processes.top.value().isEmpty(); }),
         ForEach{identities,
                 [&](const Identity& process) { return processRow(processes, process.first, process.second); }}

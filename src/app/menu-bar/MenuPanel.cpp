@@ -4,6 +4,7 @@
 #include "kit/Button.h"
 #include "kit/CopyToast.h"
 #include "kit/Stacks.h"
+#include "system/views/PanelKit.h"
 
 #include <QScreen>
 
@@ -40,16 +41,51 @@ MenuPanel::MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> 
     setWindowTitle("Pelorin Panel");
     setContent(ScrollView{content, Qt::ScrollBarAlwaysOff}.fitContent(area.height() - barHeight - 2 * gap));
     installCopyToastHost(this, Qt::TopEdge);
-    addShortcut(this, cancelAction, [this] { close(); });
+    addShortcut(this, cancelAction, [this] { m_dismiss(Dismissal::byKey); });
     addShortcut(this, command(Qt::Key_Comma), [] { AppState::shared().openSettings(); });
-    addShortcut(this, command(Qt::Key_W), [this] { close(); });
+    addShortcut(this, command(Qt::Key_W), [this] { m_dismiss(Dismissal::byKey); });
+    addShortcut(this, Shortcut{Qt::Key_Down}, [this] { moveFocus(true); });
+    addShortcut(this, Shortcut{Qt::Key_Up}, [this] { moveFocus(false); });
     addShortcut(this, command(Qt::Key_Q), [] { AppState::shared().quitByKey(); });
     fitToContent(width);
     positionPanel();
 }
 
+void MenuPanel::focusFirstReading()
+{
+    m_focusesFirstReading = true;
+    if (isActiveWindow())
+        QTimer::singleShot(0, this, &MenuPanel::takeFocus);
+}
+
+// The buttons above the first reading come after it, Shift+Tab away.
+void MenuPanel::takeFocus()
+{
+    if (!std::exchange(m_focusesFirstReading, false))
+        return;
+    for (int stops = 0; stops < 10; ++stops) {
+        moveFocus(true);
+        if (focusWidget() && focusWidget()->property(readingProperty).toBool())
+            return;
+    }
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    moveFocus(true);
+}
+
+// As the Tab key does, so that a list that scrolls brings the reading into sight.
+void MenuPanel::moveFocus(bool forward)
+{
+    QWidget* focus = focusWidget() ? focusWidget() : this;
+    QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCoreApplication::sendEvent(focus, &tab);
+}
+
 bool MenuPanel::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate && m_focusesFirstReading)
+        QTimer::singleShot(0, this, &MenuPanel::takeFocus);
     if (event->type() == QEvent::Close)
         m_dismiss(Dismissal::other);
     else if (event->type() == QEvent::Resize)

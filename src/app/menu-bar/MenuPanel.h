@@ -8,21 +8,29 @@ namespace pelorin {
 // The top left corner of a panel that hangs from its item, or stands on it when that is in the lower half.
 QPoint panelPosition(QRect anchor, QSize, QRect availableArea);
 
-// The window of a drop-down panel. It asks to be closed; its owner does so.
+// The window of a drop-down panel. It asks to be closed; its owner does so. Tab and the arrow keys go from reading to
+// reading.
 class MenuPanel : public RoundedWindow {
 public:
-    enum class Dismissal { outsideClick, other };
+    // byKey: Esc or Ctrl+W, after which the focus goes back where it was.
+    enum class Dismissal { outsideClick, byKey, other };
 
     MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> dismiss);
 
+    // Once it is the active window, the first reading has the focus, as after the Tab key.
+    void focusFirstReading();
+
 private:
     bool event(QEvent*) override;
+    void takeFocus();
+    void moveFocus(bool forward);
     QRect availableArea() const;
     void positionPanel();
     void checkClick();
     void checkFocus();
 
     QRect m_anchor;
+    bool m_focusesFirstReading = false;
     std::function<void(Dismissal)> m_dismiss;
     ClickMonitor m_clicks{[this] { checkClick(); }};
 };

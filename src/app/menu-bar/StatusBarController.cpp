@@ -39,6 +39,16 @@ QStringList downMonitors()
 
 } // namespace
 
+QString panelTitle(StatusItemKind kind)
+{
+    return std::array{"Network Panel", "Sensors Panel", "Memory Panel", "CPU Panel"}[size_t(kind)];
+}
+
+Shortcut panelShortcut(StatusItemKind kind)
+{
+    return command(Qt::Key(Qt::Key_1 + int(kind)));
+}
+
 StatusBarController::StatusBarController(Clock& clock, StatusSources sources)
     : m_clock(clock), m_sources(std::move(sources))
 {
@@ -119,6 +129,7 @@ void StatusBarController::moveItems(bool hasTray)
 void StatusBarController::clicked(StatusItemKind kind)
 {
     const bool wasOpen = hasJustClosedPanel(kind) || m_panelKind == kind;
+    rememberFocus();
     closePanel();
     if (!wasOpen)
         openPanel(kind);
@@ -132,14 +143,57 @@ bool StatusBarController::hasJustClosedPanel(StatusItemKind kind)
            (QCursor::pos() - press->position).manhattanLength() < 12;
 }
 
+bool StatusBarController::openPanelByKey(StatusItemKind kind)
+{
+    if (!m_bar || !hasStatusItem(kind))
+        return false;
+    rememberFocus();
+    closePanel();
+    openPanel(kind);
+    m_panel->focusFirstReading();
+    return true;
+}
+
+// A panel that replaces another gives the focus back to where the first one took it from. Another program's window
+// cannot be given it back.
+void StatusBarController::rememberFocus()
+{
+    QWidget* window = QApplication::activeWindow();
+    if (!window)
+        m_earlierFocus = nullptr;
+    else if (window != m_panel)
+        m_earlierFocus = window->focusWidget() ? window->focusWidget() : window;
+}
+
+void StatusBarController::returnFocus()
+{
+    const QPointer<QWidget> focus = std::exchange(m_earlierFocus, nullptr);
+    if (!focus || !focus->isVisible())
+        return;
+    QWidget* window = focus->window();
+    // The window gives the focus to the widget that had it; given again, it would lose its ring.
+    if (window->focusWidget() != focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    if (auto* ours = dynamic_cast<Window*>(window))
+        ours->bringForward();
+    else
+        window->activateWindow();
+}
+
 void StatusBarController::openPanel(StatusItemKind kind)
 {
     const auto dismiss = [this, kind](MenuPanel::Dismissal reason) {
         if (reason == MenuPanel::Dismissal::outsideClick && m_hasTray)
             m_outsideClick = {kind, QCursor::pos(), m_clock.uptime()};
         closePanel();
+        if (reason == MenuPanel::Dismissal::byKey)
+            returnFocus();
+        else
+            m_earlierFocus = nullptr;
     };
     m_panel = new MenuPanel(panelContent(kind), m_bar->anchor(kind), dismiss);
+    for (const StatusItemKind other : allStatusItemKinds)
+        addShortcut(m_panel, panelShortcut(other), [this, other] { openPanelByKey(other); });
     // A panel is open for moments of the day, so its memory goes back to the system.
     connect(m_panel, &QObject::destroyed, this, [] { postToMainThread([] { malloc_trim(0); }); });
     m_panelKind = kind;

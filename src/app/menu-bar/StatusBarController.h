@@ -3,8 +3,16 @@
 #include "app/menu-bar/MenuBar.h"
 #include "app/menu-bar/MenuPanel.h"
 #include "core/AdaptiveTimer.h"
+#include "kit/Button.h"
+
+#include <QPointer>
 
 namespace pelorin {
+
+// "CPU Panel", as the window's menu names the command that opens it.
+QString panelTitle(StatusItemKind);
+// Ctrl+1 to Ctrl+4, in the order in which the items stand, in every window and panel of Pelorin.
+Shortcut panelShortcut(StatusItemKind);
 
 // Owns the status items, keeps their labels current and opens their panels.
 class StatusBarController : public QObject {
@@ -18,6 +26,8 @@ public:
     void refreshLabels();
 
     void clicked(StatusItemKind);
+    // Opens the item's panel, or opens it again, with the focus in its first reading. False while the item is off.
+    bool openPanelByKey(StatusItemKind);
     void closePanel();
 
 private:
@@ -31,6 +41,8 @@ private:
     void openPanel(StatusItemKind);
     View panelContent(StatusItemKind);
     bool hasJustClosedPanel(StatusItemKind);
+    void rememberFocus();
+    void returnFocus();
 
     Clock& m_clock;
     StatusSources m_sources;
@@ -41,6 +53,8 @@ private:
     MenuPanel* m_panel = nullptr;
     std::optional<StatusItemKind> m_panelKind;
     std::optional<OutsideClick> m_outsideClick;
+    // What had the focus in a window of Pelorin before the panel took it.
+    QPointer<QWidget> m_earlierFocus;
     AdaptiveTimer m_labelTimer{m_clock};
 };
 

@@ -3,6 +3,7 @@
 #include "app/menu-bar/SquareLabel.h"
 #include "kit/FlagBadge.h"
 
+#include <QScreen>
 #include <QtEndian>
 
 namespace pelorin {
@@ -71,8 +72,13 @@ void Tray::highlight(std::optional<StatusItemKind> highlighted)
         m_flag->setOpen(highlighted == StatusItemKind::network);
 }
 
+// Trays do not tell where their items are. Before the first click, a panel opened by key stands at the top right.
 QRect Tray::anchor(StatusItemKind) const
 {
+    if (m_lastClick.isNull()) {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        return {screen.right() - 27, screen.top() - 28, 28, 28};
+    }
     return {m_lastClick - QPoint(14, 14), QSize(28, 28)};
 }
 

@@ -10,12 +10,14 @@ namespace {
 
 View LoadSection(const SystemMonitor& sys)
 {
-    const View headline =
+    const auto cores = [&] { return QString::number(sys.coreCount) + " cores"; };
+    const View headline = Reading(
         Row{
             Text{[&] { return percentText(sys.cpuTotal); }, panelFigureFont}.lineLimit(1).fillWidth(),
-            PanelNote([&] { return QString::number(sys.coreCount) + " cores"; }),
+            PanelNote(cores),
         }
-            .align(Align::baseline);
+            .align(Align::baseline),
+        [&, cores] { return "CPU load, " + percentText(sys.cpuTotal) + ", " + cores(); });
     return Section{
         "CPU",
         headline,
@@ -30,16 +32,19 @@ View HistorySection(const SystemMonitor& sys)
 {
     const View graph = UsageGraph(sys.cpuHistory, SystemMonitor::historyLength, Tint::blue)
                            .accessibilityLabel("CPU history", QAccessible::Chart);
-    const auto loadText = [&] {
+    const auto loadFigures = [&] {
         QStringList figures;
         for (const double load : sys.loadAverage.value())
             figures.append(fixed(load, 2));
-        return figures.join("  ");
+        return figures;
     };
+    const auto loadText = [loadFigures] { return loadFigures().join("  "); };
     return Section{
         "HISTORY",
         graph.height(64).padding(6).glassCard(10),
-        PanelRow("Load average", loadText).visible([&] { return sys.loadAverage.value().size() == 3; }),
+        PanelRow("Load average", loadText, panelFont,
+                 [loadFigures] { return "Load average, " + loadFigures().join(", "); })
+            .visible([&] { return sys.loadAverage.value().size() == 3; }),
     };
 }
 

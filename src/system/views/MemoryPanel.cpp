@@ -37,7 +37,10 @@ View PressureSection(const SystemMonitor& sys)
         "PRESSURE",
         StackedBar({{sys.pressurePercent, [&] { return pressureLevel(sys.pressure).color; }}}),
         PanelRow(
-            title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold()),
+            title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold(),
+            [&] {
+                return "Memory pressure, " + pressureLevel(sys.pressure).word + ", " + percentText(sys.pressurePercent);
+            }),
         PanelRow("App memory", bytes(sys.memApp)),
         PanelRow("Kernel", bytes(sys.memWired)),
         PanelRow("Compressed", bytes(sys.memCompressed)),
@@ -67,7 +70,8 @@ View SwapSection(const SystemMonitor& sys)
     const auto text = [&] {
         return sys.swapTotal > 0 ? byteText(sys.swapUsed) + " of " + byteText(sys.swapTotal) : "Not in use";
     };
-    return Section{"SWAP", StackedBar({{share, Tint::cyan}}), PanelNote(text)};
+    return Section{"SWAP", StackedBar({{share, Tint::cyan}}),
+                   Reading(PanelNote(text), [text] { return "Swap, " + text(); })};
 }
 
 View PagesSection(const SystemMonitor& sys)

@@ -32,17 +32,94 @@ private:
     bool m_isShown = false;
 };
 
+// The ring of the reading that has the focus, laid over the window a little outside it, so that readings line up
+// with the rest of the panel as they would without one.
+class ReadingRing : public QWidget {
+public:
+    static ReadingRing& of(QWidget* window)
+    {
+        auto* ring = static_cast<ReadingRing*>(window->findChild<QWidget*>(objectName, Qt::FindDirectChildrenOnly));
+        return ring ? *ring : *new ReadingRing(window);
+    }
+
+    void surround(const QWidget* reading)
+    {
+        constexpr QMargins outset{5, 3, 5, 3};
+        setGeometry(QRect(reading->mapTo(parentWidget(), QPoint()), reading->size()) + outset);
+        raise();
+        show();
+    }
+
+private:
+    static constexpr char objectName[] = "readingRing";
+
+    explicit ReadingRing(QWidget* window) : QWidget(window)
+    {
+        setObjectName(objectName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        preparePainter(painter, *this);
+        paintFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 5);
+    }
+};
+
+class ReadingBox : public Box {
+public:
+    ReadingBox()
+    {
+        stack().setAlign(Align::fill);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleRole(this, QAccessible::StaticText);
+        setProperty(readingProperty, true);
+    }
+
+private:
+    ReadingRing& ring() const { return ReadingRing::of(window()); }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        ring().surround(this);
+        Box::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        ring().hide();
+        Box::focusOutEvent(event);
+    }
+
+    // The reading moves when the rows above it change, and is painted again then.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (hasFocus())
+            ring().surround(this);
+        Box::paintEvent(event);
+    }
+
+    void hideEvent(QHideEvent* event) override
+    {
+        if (hasFocus())
+            ring().hide();
+        Box::hideEvent(event);
+    }
+};
+
 View ProcessRow(int pid, const QString& name, Value<QString> figure)
 {
     const auto application = isDemoMode() ? std::nullopt : runningApplication(pid);
     const auto paintIcon = [icon = processIcon(pid, name)](QPainter& painter, const QRectF& rect) {
         icon.paint(&painter, rect.toRect());
     };
-    return Row{
+    return Reading(Row{
         Canvas{paintIcon}.size(16, 16),
         Text{application ? application->name : name, Font::callout}.lineLimit(1).fillWidth(),
         Text{std::move(figure), Font::callout}.lineLimit(1),
-    };
+    });
 }
 
 ButtonLook FooterButtonStyle()
@@ -80,17 +157,34 @@ Section::Section(const QString& title, const Views& content)
 {
 }
 
+View Reading(View content, Value<QString> name)
+{
+    auto* box = new ReadingBox;
+    box->stack().append(content.widget());
+    const View reading(box);
+    return name.isConstant() && name().isEmpty() ? reading : reading.accessibilityLabel(std::move(name));
+}
+
+View CopyableReading(View content, Value<QString> copied, Value<QString> name)
+{
+    const View reading = content.copyOnClick(std::move(copied)).accessibilityLabel(std::move(name));
+    reading.widget()->setProperty(readingProperty, true);
+    return reading;
+}
+
 View PanelNote(Value<QString> text)
 {
     return Text{std::move(text), panelFont, Tint::secondary};
 }
 
-View PanelRow(Value<QString> title, Value<QString> value, Font valueFont)
+View PanelRow(Value<QString> title, Value<QString> value, Font valueFont, Value<QString> name)
 {
-    return Row{
-        Text{std::move(title), panelFont, Tint::secondary}.lineLimit(1).fillWidth(),
-        Text{std::move(value), valueFont}.lineLimit(1),
-    };
+    return Reading(
+        Row{
+            Text{std::move(title), panelFont, Tint::secondary}.lineLimit(1).fillWidth(),
+            Text{std::move(value), valueFont}.lineLimit(1),
+        },
+        std::move(name));
 }
 
 View StackedBar(const QList<BarSegment>& segments)
@@ -112,12 +206,12 @@ View StackedBar(const QList<BarSegment>& segments)
 
 View Legend(Tint color, const QString& title, Value<QString> value)
 {
-    return Row{
+    return Reading(Row{
         Canvas{[color](QPainter& painter, const QRectF& rect) { Surface{color, 2}.paint(painter, rect); }}.size(9, 9),
         Text{title, panelFont}.lineLimit(1).fillWidth(),
         Text{std::move(value), panelFont}.lineLimit(1),
     }
-        .spacing(7);
+                       .spacing(7));
 }
 
 Tint remainderTint()

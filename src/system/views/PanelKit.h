@@ -25,9 +25,18 @@ struct Section : View {
     Section(const QString& title, const std::derived_from<View> auto&... content) : Section(title, Views{content...}) {}
 };
 
+// The property that marks a reading's widget.
+inline constexpr char readingProperty[] = "isReading";
+
+// A reading that the Tab and arrow keys stop at. Assistive technology hears the name, or else the texts inside, which
+// hold its label and its value.
+View Reading(View content, Value<QString> name = QString());
+// A reading that a click, Return or Enter copies, unless it is empty or "—".
+View CopyableReading(View content, Value<QString> copied, Value<QString> name);
+
 View PanelNote(Value<QString> text);
-// A faint title and its value at the trailing edge.
-View PanelRow(Value<QString> title, Value<QString> value, Font valueFont = panelFont);
+// A faint title and its value at the trailing edge, as one reading.
+View PanelRow(Value<QString> title, Value<QString> value, Font valueFont = panelFont, Value<QString> name = QString());
 
 struct BarSegment {
     Value<double> fraction;
@@ -35,6 +44,7 @@ struct BarSegment {
 };
 
 View StackedBar(const QList<BarSegment>&);
+// One reading.
 View Legend(Tint color, const QString& title, Value<QString> value);
 // The colour that stands for the unfilled part of a bar.
 Tint remainderTint();

@@ -21,11 +21,11 @@ View TempBar(Value<double> value)
 
 View GaugeRow(Value<QString> label, Value<QString> figure, View bar)
 {
-    return Row{
+    return Reading(Row{
         Text{std::move(label), panelFont}.lineLimit(1).fillWidth(),
         Text{std::move(figure), panelFont}.lineLimit(1),
         bar,
-    };
+    });
 }
 
 View TemperatureRow(const QString& label, Value<double> celsius)
@@ -55,22 +55,24 @@ Stack TemperatureRows(const SensorMonitor& mon, const QList<Group>& groups)
 
 View TemperatureSection(const SensorMonitor& mon)
 {
-    const View headline =
+    const auto average = [&] {
+        const auto celsius = mon.cpuAverage();
+        return celsius ? celsiusText(celsius) : "–";
+    };
+    const View headline = Reading(
         Row{
-            Text{[&] {
-                     const auto average = mon.cpuAverage();
-                     return average ? celsiusText(average) : "–";
-                 },
-                 panelFigureFont}
-                .lineLimit(1),
+            Text{average, panelFigureFont}.lineLimit(1),
             PanelNote("CPU average"),
             Spacer{},
         }
-            .align(Align::baseline);
+            .align(Align::baseline),
+        [&, average] { return "CPU average, " + (mon.cpuAverage() ? average() : "no reading"); });
     const View hottest = TemperatureRow("CPU hottest", [&] { return mon.cpuHottest().value_or(0); });
     return Section{
         "TEMPERATURE",
-        PanelNote("Temperature sensors aren't available on this computer.").visible([&] { return !mon.available; }),
+        Reading(PanelNote("Temperature sensors aren't available on this computer.")).visible([&] {
+            return !mon.available;
+        }),
         headline.visible(mon.available),
         hottest.visible([&] { return mon.cpuHottest().has_value(); }),
         TemperatureRows(mon, {Group::gpu, Group::battery, Group::storage}).spacing(7),
@@ -105,7 +107,7 @@ View FansSection(const SensorMonitor& mon)
     };
     return Section{
         "FANS",
-        PanelNote(note).visible([&] { return mon.fans.value().isEmpty(); }),
+        Reading(PanelNote(note)).visible([&] { return mon.fans.value().isEmpty(); }),
         ForEach{ids, [&](int id) { return FanRow(mon, id); }}.spacing(7).align(Align::fill),
     };
 }
@@ -127,12 +129,15 @@ View AllSensorsSection(const SensorMonitor& mon)
             Spacer{},
         }
             .spacing(6)
-            .onTap([showAll] { *showAll = !*showAll; }, {.radius = 4});
+            .onTap([showAll] { *showAll = !*showAll; }, {.radius = 4})
+            .accessibilityLabel([&, showAll] {
+                const QString count = QString::number(mon.sensors.value().size()) + " sensors";
+                return (*showAll ? "Hide " : "Show ") + count;
+            });
     const auto list = [&] {
         Stack rows = TemperatureRows(mon, {Group::cpu, Group::gpu, Group::battery, Group::storage, Group::other});
-        ScrollView area{rows.spacing(5).padding(0, 0, 6, 0), Qt::ScrollBarAlwaysOff};
-        area.widget()->setFocusPolicy(Qt::StrongFocus);
-        return area.fitContent(260);
+        // Its rows take the focus, and the list scrolls to the one that has it.
+        return ScrollView{rows.spacing(5).padding(0, 0, 6, 0), Qt::ScrollBarAlwaysOff}.fitContent(260);
     };
     return Section{"ALL SENSORS", disclosure, When{[showAll] { return showAll->value(); }, list}}.visible(
         [&] { return !mon.sensors.value().isEmpty(); });
