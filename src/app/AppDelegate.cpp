@@ -3,6 +3,7 @@
 #include "app/AutomationActions.h"
 #include "app/DeepLink.h"
 #include "app/Services.h"
+#include "app/menu-bar/StatusBarController.h"
 #include "core/AppState.h"
 #include "kit/Theme.h"
 #include "lookups/views/QuickLookupPanel.h"
@@ -30,6 +31,12 @@ bool openRequested(const QStringList& arguments)
     if (arguments.contains("--quick-lookup")) {
         QuickLookupPanel::shared().toggle();
         return true;
+    }
+    for (const StatusItemKind kind : allStatusItemKinds) {
+        if (arguments.contains(panelOption(kind))) {
+            StatusBarController::shared().togglePanelByKey(kind);
+            return true;
+        }
     }
     const auto link = std::ranges::find_if(arguments, isLink);
     const auto request = link != arguments.end() ? parseDeepLink(*link) : std::nullopt;

@@ -40,6 +40,8 @@ Manual makeManual()
              {"-startTool TOOL -q QUERY", "open a tool, with a query"},
              {"-KEY VALUE", "use this value for a setting during this run"},
              {"--quick-lookup", "show or hide the quick-lookup panel, for desktops that bind keys themselves"},
+             {"--network-panel, --sensors-panel, --memory-panel, --cpu-panel",
+              "show or hide that item's panel, with the keyboard focus in it"},
              {"--help", "print the usage, options and files"},
              {"--version", "print the version"},
          }},
@@ -47,6 +49,18 @@ Manual makeManual()
          "\"pelorin action NAME\" runs in the running copy, or else on its own without a window. It prints the answer "
          "and ends with status 0, or prints the error on standard error and ends with status 1.",
          actions},
+        {"Keys",
+         "In Pelorin's windows Super does what Ctrl does in these shortcuts.",
+         {
+             {"Super+Alt+L", "the quick lookup, anywhere"},
+             {"Ctrl+Return, Ctrl+.", "start, stop"},
+             {"Ctrl+R, Ctrl+F", "refresh the page, go to its search field"},
+             {"Ctrl+1, Ctrl+2, Ctrl+3, Ctrl+4",
+              "the network, sensors, memory and CPU panels, with the focus in their first reading; Tab and the arrow "
+              "keys go from reading to reading, and Esc closes the panel and gives the focus back"},
+             {"F10, Ctrl+,", "the menu, the settings"},
+             {"Ctrl+W, Ctrl+Q", "close the window, close all; Ctrl+Q quits only when every tray item is off"},
+         }},
         {"Tools",
          "Each names a tool for -startTool and for links such as pelorin://ping?q=example.com: overview monitor "
          "network lan speed ip domain whois dns ping trace ports subnet socket device location security",

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AutomationActions.h"
 #include "app/CommandLine.h"
+#include "app/menu-bar/StatusBarController.h"
 #include "core/Arguments.h"
 #include "kit/Theme.h"
 #include "platform/AllocatorArenas.h"
@@ -39,8 +40,11 @@ int main(int argc, char** argv)
     limitAllocatorArenas();
     QCoreApplication::setApplicationName("Pelorin");
     const QStringList arguments = programArguments(argc, argv);
-    const ArgumentsReading reading = readArguments(
-        arguments, {.program = "pelorin", .flags = {"--quick-lookup"}, .takesLinks = true, .command = "action"});
+    QStringList flags{"--quick-lookup"};
+    for (const StatusItemKind kind : allStatusItemKinds)
+        flags.append(panelOption(kind));
+    const ArgumentsReading reading =
+        readArguments(arguments, {.program = "pelorin", .flags = flags, .takesLinks = true, .command = "action"});
     switch (reading.kind) {
     case ArgumentsReading::Kind::help: return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
     case ArgumentsReading::Kind::version:

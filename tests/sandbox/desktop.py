@@ -266,6 +266,17 @@ class Events:
 
         wait_for(arrived, lambda: f"{kind} of “{name}” ({role}) among {self.seen}")
 
+    def wait_for_more(self, count):
+        """Waits until more than `count` events have arrived."""
+        from gi.repository import GLib
+
+        def arrived():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return len(self.seen) > count
+
+        wait_for(arrived, f"an event after {self.seen[-1:] or 'none'}")
+
     def close(self):
         self.program.atspi.Registry.deregisterEventListener(self._note, *self.kinds)
 

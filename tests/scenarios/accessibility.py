@@ -5,7 +5,22 @@ import re
 import time
 import unittest
 
-from desktop import Scenario, key, output, run, type_text, wait_for, wait_for_focus
+from desktop import Scenario, active_title, key, output, run, type_text, wait_for, wait_for_focus, write_settings
+
+PANEL = "Pelorin Panel"
+# The first reading that each panel's key focuses, and readings further on, as the demo's figures begin.
+PANELS = (
+    ("ctrl+1", "Public IP, 104.28.211.7",
+     ["Location, San Francisco, United States, through a VPN", "Provider, Cloudflare WARP", "Connection, Wi-Fi, Connected",
+      "IPv4 address, 192.168.1.24", "Wi-Fi signal, -51 dBm", "Peak upload, ", "Upload, ", "Download, ",
+      "Office VPN, ", "Firefox, upload ", "Pelorin"]),
+    ("ctrl+2", "CPU average, 48 °C",
+     ["CPU hottest, 51 °C", "Battery, 31 °C", "Fan 1, 2310 rpm", "Total system power, 12.4 W", "Show 13 sensors",
+      "Quit Pelorin"]),
+    ("ctrl+3", "Memory pressure, Normal, ",
+     ["App memory, ", "Cached files, ", "Free, ", "Builder, ", "Swap, 430.1 MB of 2 GB", "Page ins, ", "Page outs, "]),
+    ("ctrl+4", "CPU load, ", ["System, ", "User, ", "Idle, ", "Load average, ", "Firefox, ", "Pelorin Settings"]),
+)
 
 
 NOTICE = "object:state-changed:showing"
@@ -25,6 +40,12 @@ def wait_for_notice(events, matching, what):
 
 def shown_windows(app):
     return set(output("xdotool", "search", "--onlyvisible", "--pid", str(app.process.pid)).split())
+
+
+def focus_starting(app, start):
+    """Waits for the focus on an element whose name starts so: a reading whose figure may change meanwhile."""
+    wait_for(lambda: (app.focused() or ("",))[0].startswith(start),
+             lambda: f"the focus on “{start}…”, not on {app.focused()}")
 
 
 class Accessibility(Scenario):
@@ -109,6 +130,72 @@ class Accessibility(Scenario):
         key("Escape")
         app.wait_for_focus_on("Import & Export", "push button")
 
+
+    def tab_through(self, app, first):
+        """The names that Tab reaches in the panel, from its first reading round to it again."""
+        events = app.listen("object:state-changed:focused")
+        self.addCleanup(events.close)
+        label = first.split(",")[0]
+        names = []
+        for _ in range(60):
+            seen = len(events.seen)
+            key("Tab")
+            events.wait_for_more(seen)
+            _, _, name = events.seen[-1]
+            if name.startswith(label):
+                return names
+            names.append(name)
+        self.fail(f"Tab never came back to “{first}”: {names}")
+
+    def test_each_panel_opens_by_key_and_reads_out_its_figures(self):
+        app = self.launch("-demo")
+        wait_for_focus("Overview")
+        app.find("Ping 1.1.1.1", "push button").queryComponent().grabFocus()
+        app.wait_for_focus_on("Ping 1.1.1.1", "push button")
+        for keys, first, further in PANELS:
+            key(keys)
+            wait_for_focus(PANEL)
+            focus_starting(app, first)
+            names = self.tab_through(app, first)
+            for reading in further:
+                self.assertTrue(any(name.startswith(reading) for name in names), f"{reading} among {names}")
+            self.assertNotIn("", names)
+            # The arrow keys go from reading to reading, as Tab does.
+            key("Down")
+            app.wait_for_focus_on(names[0])
+            key("Up")
+            focus_starting(app, first)
+            key("Escape")
+            wait_for_focus("Overview")
+            app.wait_for_focus_on("Ping 1.1.1.1", "push button")
+
+    def test_the_window_menu_and_the_command_line_open_the_panels(self):
+        write_settings(menuBarSensors=False)
+        app = self.launch("-demo")
+        wait_for_focus("Overview")
+        app.find("Ping 1.1.1.1", "push button").queryComponent().grabFocus()
+        app.wait_for_focus_on("Ping 1.1.1.1", "push button")
+        key("F10")
+        sensors = app.find("Sensors Panel\tCtrl+2")
+        self.assertFalse(sensors.getState().contains(app.atspi.STATE_ENABLED))
+        app.click("Memory Panel\tCtrl+3")
+        wait_for_focus(PANEL)
+        focus_starting(app, "Memory pressure, Normal, ")
+        # A panel's key in another panel moves to that one; the key of an item that is off says so.
+        key("ctrl+4")
+        focus_starting(app, "CPU load, ")
+        key("Escape")
+        wait_for_focus("Overview")
+        key("ctrl+2")
+        app.find("The sensors item is switched off in Settings")
+        self.assertEqual(active_title(), "Overview")
+
+        # Outside Pelorin, as a key that the desktop binds: a second time closes the panel.
+        run("Pelorin", "--cpu-panel")
+        wait_for_focus(PANEL)
+        focus_starting(app, "CPU load, ")
+        run("Pelorin", "--cpu-panel")
+        wait_for(lambda: active_title() != PANEL, "the panel to close")
 
     def test_pictures_and_tables_are_read(self):
         app = self.launch("-startTool", "trace", "-q", "server.test")

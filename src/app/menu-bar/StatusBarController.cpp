@@ -49,6 +49,11 @@ Shortcut panelShortcut(StatusItemKind kind)
     return command(Qt::Key(Qt::Key_1 + int(kind)));
 }
 
+QString panelOption(StatusItemKind kind)
+{
+    return std::array{"--network-panel", "--sensors-panel", "--memory-panel", "--cpu-panel"}[size_t(kind)];
+}
+
 StatusBarController::StatusBarController(Clock& clock, StatusSources sources)
     : m_clock(clock), m_sources(std::move(sources))
 {
@@ -124,6 +129,8 @@ void StatusBarController::moveItems(bool hasTray)
         m_bar = std::make_unique<Strip>(onClick);
     m_labelKeys.clear();
     refreshLabels();
+    if (const auto kind = std::exchange(m_panelAsked, std::nullopt))
+        openPanelByKey(*kind);
 }
 
 void StatusBarController::clicked(StatusItemKind kind)
@@ -152,6 +159,17 @@ bool StatusBarController::openPanelByKey(StatusItemKind kind)
     openPanel(kind);
     m_panel->focusFirstReading();
     return true;
+}
+
+void StatusBarController::togglePanelByKey(StatusItemKind kind)
+{
+    if (m_panelKind == kind)
+        return closePanel();
+    // Until it is known whether there is a tray, the items have no place to hang a panel from.
+    if (!m_bar && isEnabled(kind))
+        m_panelAsked = kind;
+    else
+        openPanelByKey(kind);
 }
 
 // A panel that replaces another gives the focus back to where the first one took it from. Another program's window

@@ -13,6 +13,8 @@ namespace pelorin {
 QString panelTitle(StatusItemKind);
 // Ctrl+1 to Ctrl+4, in the order in which the items stand, in every window and panel of Pelorin.
 Shortcut panelShortcut(StatusItemKind);
+// "--cpu-panel", which toggles the panel from outside, for desktops that bind keys themselves.
+QString panelOption(StatusItemKind);
 
 // Owns the status items, keeps their labels current and opens their panels.
 class StatusBarController : public QObject {
@@ -28,6 +30,8 @@ public:
     void clicked(StatusItemKind);
     // Opens the item's panel, or opens it again, with the focus in its first reading. False while the item is off.
     bool openPanelByKey(StatusItemKind);
+    // Closes the item's panel if it is open, else opens it by key, also once the items have found their place.
+    void togglePanelByKey(StatusItemKind);
     void closePanel();
 
 private:
@@ -53,6 +57,7 @@ private:
     MenuPanel* m_panel = nullptr;
     std::optional<StatusItemKind> m_panelKind;
     std::optional<OutsideClick> m_outsideClick;
+    std::optional<StatusItemKind> m_panelAsked;
     // What had the focus in a window of Pelorin before the panel took it.
     QPointer<QWidget> m_earlierFocus;
     AdaptiveTimer m_labelTimer{m_clock};
