@@ -216,6 +216,27 @@ class MenuBar(Scenario):
             self.assertIsNone(app.process.poll())
             self.assertEqual(len(tray.items()), 5)
 
+    def test_a_key_opens_a_tray_panel_that_takes_the_focus_and_gives_it_back(self):
+        write_settings(showInDock=True)
+        with Tray("top") as tray:
+            app = self.launch()
+            wait_for(lambda: len(tray.items()) == 5 and tray.shows_icon(0), "the items")
+            wait_for(lambda: active_title() == "Overview", "the window")
+            app.find("Overview", "list item").queryComponent().grabFocus()
+            app.wait_for_focus_on("Overview", "list item")
+            # Before any click the tray has not told where its items are: the panel stands at the top right.
+            key("ctrl+3")
+            _, top, right, _ = wait_for_panel()
+            self.assertEqual((top, right), (SLOT + 6, 1440 - 6))
+            for reading in ("Memory pressure, ", "App memory, "):
+                wait_for(lambda: (app.focused() or ("",))[0].startswith(reading),
+                         lambda: f"the focus on “{reading}…”, not on {app.focused()}")
+                key("Tab")
+            key("Escape")
+            wait_until_closed()
+            wait_for(lambda: active_title() == "Overview", "the focus back in the window")
+            app.wait_for_focus_on("Overview", "list item")
+
     def test_items_have_a_menu_where_the_tray_needs_one(self):
         self.enterContext(mock.patch.dict(os.environ, XDG_CURRENT_DESKTOP="ubuntu:GNOME"))
         with Tray() as tray:

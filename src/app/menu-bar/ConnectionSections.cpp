@@ -134,7 +134,7 @@ View interfacesSection(const NetworkMonitor& monitor)
 {
     return Column{
         sectionTitle("INTERFACES"),
-        Reading(PanelNote("No other network services")).visible([&] { return otherServices(monitor).isEmpty(); }),
+        ReadingNote("No other network services").visible([&] { return otherServices(monitor).isEmpty(); }),
         ForEach{[&] { return otherServices(monitor); }, serviceRow}.spacing(4).align(Align::fill),
     }
         .spacing(4)

@@ -84,16 +84,17 @@ View processesSection(const ProcessMonitor& processes)
             .aligned(Align::trailing)
             .width(rateColumnWidth);
     };
+    const auto status = [&processes] {
+        return !processes.isAvailable ? "Process data unavailable"
+               : processes.hasRead    ? "No process is moving data"
+                                      : "Measuring…";
+    };
     return Column{
         Row{sectionTitle("PROCESSES"), heading("arrow.up", "Upload"), heading("arrow.down", "Download")}.align(
             Align::top),
-        Reading(Text{[&] {
-                         return !processes.isAvailable ? "Process data unavailable"
-                                : processes.hasRead    ? "No process is moving data"
-                                                       : "Measuring…";
-                     },
-                     Font::callout, Tint::secondary})
-            .visible([&] { return processes.top.value().isEmpty(); }),
+        Reading(Text{status, Font::callout, Tint::secondary}, status).visible([&] {
+            return processes.top.value().isEmpty();
+        }),
         ForEach{identities,
                 [&](const Identity& process) { return processRow(processes, process.first, process.second); }}
             .spacing(5)

@@ -115,11 +115,14 @@ View ProcessRow(int pid, const QString& name, Value<QString> figure)
     const auto paintIcon = [icon = processIcon(pid, name)](QPainter& painter, const QRectF& rect) {
         icon.paint(&painter, rect.toRect());
     };
-    return Reading(Row{
-        Canvas{paintIcon}.size(16, 16),
-        Text{application ? application->name : name, Font::callout}.lineLimit(1).fillWidth(),
-        Text{std::move(figure), Font::callout}.lineLimit(1),
-    });
+    const QString shownName = application ? application->name : name;
+    return Reading(
+        Row{
+            Canvas{paintIcon}.size(16, 16),
+            Text{shownName, Font::callout}.lineLimit(1).fillWidth(),
+            Text{figure, Font::callout}.lineLimit(1),
+        },
+        readingName(shownName, figure));
 }
 
 ButtonLook FooterButtonStyle()
@@ -161,8 +164,15 @@ View Reading(View content, Value<QString> name)
 {
     auto* box = new ReadingBox;
     box->stack().append(content.widget());
-    const View reading(box);
-    return name.isConstant() && name().isEmpty() ? reading : reading.accessibilityLabel(std::move(name));
+    return View(box).accessibilityLabel(std::move(name));
+}
+
+// "App memory, 6.84 GB".
+Value<QString> readingName(Value<QString> label, Value<QString> value)
+{
+    if (label.isConstant() && value.isConstant())
+        return label() + ", " + value();
+    return [label, value] { return label() + ", " + value(); };
 }
 
 View CopyableReading(View content, Value<QString> copied, Value<QString> name)
@@ -177,14 +187,20 @@ View PanelNote(Value<QString> text)
     return Text{std::move(text), panelFont, Tint::secondary};
 }
 
+View ReadingNote(Value<QString> text)
+{
+    return Reading(PanelNote(text), text);
+}
+
 View PanelRow(Value<QString> title, Value<QString> value, Font valueFont, Value<QString> name)
 {
+    const bool isNamed = !name.isConstant() || !name().isEmpty();
     return Reading(
         Row{
-            Text{std::move(title), panelFont, Tint::secondary}.lineLimit(1).fillWidth(),
-            Text{std::move(value), valueFont}.lineLimit(1),
+            Text{title, panelFont, Tint::secondary}.lineLimit(1).fillWidth(),
+            Text{value, valueFont}.lineLimit(1),
         },
-        std::move(name));
+        isNamed ? std::move(name) : readingName(title, value));
 }
 
 View StackedBar(const QList<BarSegment>& segments)
@@ -206,12 +222,15 @@ View StackedBar(const QList<BarSegment>& segments)
 
 View Legend(Tint color, const QString& title, Value<QString> value)
 {
-    return Reading(Row{
-        Canvas{[color](QPainter& painter, const QRectF& rect) { Surface{color, 2}.paint(painter, rect); }}.size(9, 9),
-        Text{title, panelFont}.lineLimit(1).fillWidth(),
-        Text{std::move(value), panelFont}.lineLimit(1),
-    }
-                       .spacing(7));
+    return Reading(
+        Row{
+            Canvas{[color](QPainter& painter, const QRectF& rect) { Surface{color, 2}.paint(painter, rect); }}.size(9,
+                                                                                                                    9),
+            Text{title, panelFont}.lineLimit(1).fillWidth(),
+            Text{value, panelFont}.lineLimit(1),
+        }
+            .spacing(7),
+        readingName(title, value));
 }
 
 Tint remainderTint()

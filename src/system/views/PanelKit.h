@@ -28,14 +28,18 @@ struct Section : View {
 // The property that marks a reading's widget.
 inline constexpr char readingProperty[] = "isReading";
 
-// A reading that the Tab and arrow keys stop at. Assistive technology hears the name, or else the texts inside, which
-// hold its label and its value.
-View Reading(View content, Value<QString> name = QString());
+// A reading that the Tab and arrow keys stop at. Its name holds its label and its value, and changes with them, so that
+// assistive technology that keeps names hears the value of the moment.
+View Reading(View content, Value<QString> name);
 // A reading that a click, Return or Enter copies, unless it is empty or "—".
 View CopyableReading(View content, Value<QString> copied, Value<QString> name);
 
 View PanelNote(Value<QString> text);
-// A faint title and its value at the trailing edge, as one reading.
+// A note that is all a section has to tell, as one reading.
+View ReadingNote(Value<QString> text);
+// "App memory, 6.84 GB": how a reading is named by its label and its value.
+Value<QString> readingName(Value<QString> label, Value<QString> value);
+// A faint title and its value at the trailing edge, as one reading named by both unless it is given a name.
 View PanelRow(Value<QString> title, Value<QString> value, Font valueFont = panelFont, Value<QString> name = QString());
 
 struct BarSegment {

@@ -21,11 +21,13 @@ View TempBar(Value<double> value)
 
 View GaugeRow(Value<QString> label, Value<QString> figure, View bar)
 {
-    return Reading(Row{
-        Text{std::move(label), panelFont}.lineLimit(1).fillWidth(),
-        Text{std::move(figure), panelFont}.lineLimit(1),
-        bar,
-    });
+    return Reading(
+        Row{
+            Text{label, panelFont}.lineLimit(1).fillWidth(),
+            Text{figure, panelFont}.lineLimit(1),
+            bar,
+        },
+        readingName(label, figure));
 }
 
 View TemperatureRow(const QString& label, Value<double> celsius)
@@ -70,9 +72,7 @@ View TemperatureSection(const SensorMonitor& mon)
     const View hottest = TemperatureRow("CPU hottest", [&] { return mon.cpuHottest().value_or(0); });
     return Section{
         "TEMPERATURE",
-        Reading(PanelNote("Temperature sensors aren't available on this computer.")).visible([&] {
-            return !mon.available;
-        }),
+        ReadingNote("Temperature sensors aren't available on this computer.").visible([&] { return !mon.available; }),
         headline.visible(mon.available),
         hottest.visible([&] { return mon.cpuHottest().has_value(); }),
         TemperatureRows(mon, {Group::gpu, Group::battery, Group::storage}).spacing(7),
@@ -107,7 +107,7 @@ View FansSection(const SensorMonitor& mon)
     };
     return Section{
         "FANS",
-        Reading(PanelNote(note)).visible([&] { return mon.fans.value().isEmpty(); }),
+        ReadingNote(note).visible([&] { return mon.fans.value().isEmpty(); }),
         ForEach{ids, [&](int id) { return FanRow(mon, id); }}.spacing(7).align(Align::fill),
     };
 }
