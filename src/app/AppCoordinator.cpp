@@ -3,7 +3,6 @@
 #include "app/menu-bar/StatusBarController.h"
 #include "core/AppState.h"
 #include "kit/Button.h"
-#include "kit/CopyToast.h"
 #include "kit/Navigator.h"
 #include "lookups/views/QuickLookupPanel.h"
 #include "network-status/NetworkMonitor.h"
@@ -38,15 +37,6 @@ void quitByKey()
         if (window->isVisible() && !window->property("isStatusBar").toBool())
             window->close();
     }
-}
-
-// Ctrl+1 to Ctrl+4 reach the panels without the mouse, also where no key reaches the strip.
-void openPanel(StatusItemKind kind)
-{
-    if (StatusBarController::shared().openPanelByKey(kind))
-        return;
-    const char* name = std::array{"network", "sensors", "memory", "CPU"}[size_t(kind)];
-    CopyToast::shared().show(QString("The %1 item is switched off in Settings").arg(name), "info.circle");
 }
 
 } // namespace
@@ -135,7 +125,9 @@ QList<AppCoordinator::Command> AppCoordinator::commands()
 AppCoordinator::Command AppCoordinator::panelCommand(StatusItemKind kind)
 {
     const Shortcut keys = panelShortcut(kind);
-    return {panelTitle(kind), [kind] { openPanel(kind); }, keysText(keys), keys, hasStatusItem(kind)};
+    // The panels are reached by key from here, also where no key reaches the strip.
+    const Action open = [kind] { StatusBarController::shared().openPanelAsked(kind); };
+    return {panelTitle(kind), open, keysText(keys), keys, hasStatusItem(kind)};
 }
 
 PageRefresh AppCoordinator::refreshCommand() const

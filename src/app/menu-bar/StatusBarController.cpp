@@ -5,6 +5,7 @@
 #include "app/menu-bar/Strip.h"
 #include "app/menu-bar/Tray.h"
 #include "infra-monitor/InfraMonitor.h"
+#include "kit/CopyToast.h"
 #include "platform/MainThread.h"
 #include "system/views/CPUPanel.h"
 #include "system/views/MemoryPanel.h"
@@ -161,6 +162,14 @@ bool StatusBarController::openPanelByKey(StatusItemKind kind)
     return true;
 }
 
+void StatusBarController::openPanelAsked(StatusItemKind kind)
+{
+    if (openPanelByKey(kind))
+        return;
+    const char* name = std::array{"network", "sensors", "memory", "CPU"}[size_t(kind)];
+    CopyToast::shared().show(QString("The %1 item is switched off in Settings").arg(name), "info.circle");
+}
+
 void StatusBarController::togglePanelByKey(StatusItemKind kind)
 {
     if (m_panelKind == kind)
@@ -211,7 +220,7 @@ void StatusBarController::openPanel(StatusItemKind kind)
     };
     m_panel = new MenuPanel(panelContent(kind), m_bar->anchor(kind), dismiss);
     for (const StatusItemKind other : allStatusItemKinds)
-        addShortcut(m_panel, panelShortcut(other), [this, other] { openPanelByKey(other); });
+        addShortcut(m_panel, panelShortcut(other), [this, other] { openPanelAsked(other); });
     // A panel is open for moments of the day, so its memory goes back to the system.
     connect(m_panel, &QObject::destroyed, this, [] { postToMainThread([] { malloc_trim(0); }); });
     m_panelKind = kind;

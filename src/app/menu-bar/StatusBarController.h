@@ -30,6 +30,8 @@ public:
     void clicked(StatusItemKind);
     // Opens the item's panel, or opens it again, with the focus in its first reading. False while the item is off.
     bool openPanelByKey(StatusItemKind);
+    // Opens the panel by key, or tells that its item is off.
+    void openPanelAsked(StatusItemKind);
     // Closes the item's panel if it is open, else opens it by key, also once the items have found their place.
     void togglePanelByKey(StatusItemKind);
     void closePanel();
