@@ -42,10 +42,14 @@ public:
         return ring ? *ring : *new ReadingRing(window);
     }
 
+    // Only around the part that shows, where a list scrolls it under its edge.
     void surround(const QWidget* reading)
     {
         constexpr QMargins outset{5, 3, 5, 3};
-        setGeometry(QRect(reading->mapTo(parentWidget(), QPoint()), reading->size()) + outset);
+        const QRect shown = reading->visibleRegion().boundingRect();
+        if (shown.isEmpty())
+            return hide();
+        setGeometry(QRect(reading->mapTo(parentWidget(), shown.topLeft()), shown.size()) + outset);
         raise();
         show();
     }
