@@ -243,6 +243,13 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
         EXPECT_EQ(QApplication::focusWidget(), earlier) << kind;
     }
 
+    // A monitor that is down is told first.
+    down = QStringList{"Router"};
+    ASSERT_TRUE(controller.openPanelByKey(network));
+    EXPECT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName() == "Router is down"; }))
+        << focusedName().toStdString();
+    down = QStringList();
+
     // Ctrl+3 in one panel opens another, and Esc then goes back to where the first one took the focus from.
     ASSERT_TRUE(controller.openPanelByKey(cpu));
     ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow(); }));

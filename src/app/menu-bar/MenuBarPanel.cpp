@@ -25,16 +25,20 @@ View downBanner(Value<QStringList> downMonitors, const Action& closePanel)
         closePanel();
         Navigator::shared().pending = Navigator::Request{MacTool::monitor};
     };
-    return Row{
-        Symbol{"exclamationmark.octagon.fill", 14, Tint::red},
-        Text{text, Font::headline}.lineLimit(1).fillWidth(),
-        Symbol{"chevron.right", 11, Tint::secondary},
-    }
-        .padding(14, 10)
-        .background(Tint::red.opacity(0.14))
-        .onTap(openInfraMonitor, {Tint::red.opacity(0.08)})
-        .help("Open Infra Monitor")
-        .visible([downMonitors] { return !downMonitors().isEmpty(); });
+    const View banner =
+        Row{
+            Symbol{"exclamationmark.octagon.fill", 14, Tint::red},
+            Text{text, Font::headline}.lineLimit(1).fillWidth(),
+            Symbol{"chevron.right", 11, Tint::secondary},
+        }
+            .padding(14, 10)
+            .background(Tint::red.opacity(0.14))
+            .onTap(openInfraMonitor, {Tint::red.opacity(0.08)})
+            .help("Open Infra Monitor")
+            .visible([downMonitors] { return !downMonitors().isEmpty(); });
+    // What is down is the first thing that a panel opened by key tells.
+    banner.widget()->setProperty(readingProperty, true);
+    return banner;
 }
 
 View iconView(const QIcon& icon, int size)
