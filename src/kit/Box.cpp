@@ -68,7 +68,7 @@ void Pressable::paintEvent(QPaintEvent* event)
     m_surface.paint(painter, rect());
     for (int layers = isEnabled() ? isHovered + isDown() : 0; layers > 0; --layers)
         Surface{hoverFill, m_surface.radius}.paint(painter, rect());
-    if (showsFocus())
+    if (showsFocus() && paintsFocusRing)
         paintFocusRing(painter, rect(), std::max(m_surface.radius, 4.0), m_surface.fill);
 }
 

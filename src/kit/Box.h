@@ -37,6 +37,8 @@ public:
     QProperty<bool> isHovered;
     // Follows isEnabled(), which a look cannot observe: a parent may disable the button as well.
     QProperty<bool> isAvailable{true};
+    // Off where another widget draws the ring around the button.
+    bool paintsFocusRing = true;
 
 protected:
     bool event(QEvent*) override;

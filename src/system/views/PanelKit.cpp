@@ -72,46 +72,38 @@ private:
     }
 };
 
-class ReadingBox : public Box {
+// Keeps the window's ring around a reading while it has the focus.
+class RingFollower : public QObject {
 public:
-    ReadingBox()
-    {
-        stack().setAlign(Align::fill);
-        setFocusPolicy(Qt::TabFocus);
-        setAccessibleRole(this, QAccessible::StaticText);
-        setProperty(readingProperty, true);
-    }
+    explicit RingFollower(QWidget* reading) : QObject(reading) { reading->installEventFilter(this); }
 
 private:
-    ReadingRing& ring() const { return ReadingRing::of(window()); }
-
-    void focusInEvent(QFocusEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        ring().surround(this);
-        Box::focusInEvent(event);
-    }
-
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        ring().hide();
-        Box::focusOutEvent(event);
-    }
-
-    // The reading moves when the rows above it change, and is painted again then.
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (hasFocus())
-            ring().surround(this);
-        Box::paintEvent(event);
-    }
-
-    void hideEvent(QHideEvent* event) override
-    {
-        if (hasFocus())
-            ring().hide();
-        Box::hideEvent(event);
+        auto* reading = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: ReadingRing::of(reading->window()).surround(reading); break;
+        case QEvent::FocusOut: ReadingRing::of(reading->window()).hide(); break;
+        // The reading moves when the rows above it change, and is painted again then.
+        case QEvent::Paint:
+            if (reading->hasFocus())
+                ReadingRing::of(reading->window()).surround(reading);
+            break;
+        case QEvent::Hide:
+            if (reading->hasFocus())
+                ReadingRing::of(reading->window()).hide();
+            break;
+        default: break;
+        }
+        return false;
     }
 };
+
+void markAsReading(QWidget* widget)
+{
+    widget->setProperty(readingProperty, true);
+    new RingFollower(widget);
+}
 
 View ProcessRow(int pid, const QString& name, Value<QString> figure)
 {
@@ -166,8 +158,12 @@ Section::Section(const QString& title, const Views& content)
 
 View Reading(View content, Value<QString> name)
 {
-    auto* box = new ReadingBox;
+    auto* box = new Box;
+    box->stack().setAlign(Align::fill);
     box->stack().append(content.widget());
+    box->setFocusPolicy(Qt::TabFocus);
+    setAccessibleRole(box, QAccessible::StaticText);
+    markAsReading(box);
     return View(box).accessibilityLabel(std::move(name));
 }
 
@@ -182,7 +178,8 @@ Value<QString> readingName(Value<QString> label, Value<QString> value)
 View CopyableReading(View content, Value<QString> copied, Value<QString> name)
 {
     const View reading = content.copyOnClick(std::move(copied)).accessibilityLabel(std::move(name));
-    reading.widget()->setProperty(readingProperty, true);
+    static_cast<Pressable*>(reading.widget())->paintsFocusRing = false;
+    markAsReading(reading.widget());
     return reading;
 }
 
