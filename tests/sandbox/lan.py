@@ -1,5 +1,6 @@
 """Test hosts on the client's subnet. As a program: `python3 -m lan OCTET…` plugs them in."""
 
+import os
 import pathlib
 import subprocess
 import sys
@@ -33,7 +34,8 @@ class Avahi:
     """An avahi-daemon on a host, announcing services given as name=[types]. Only the client's is on the system bus."""
 
     def __init__(self, host, services={}):
-        self.folder = tempfile.TemporaryDirectory()
+        # In the sandbox's own memory, which nothing outlives, since a test may kill the process that holds this.
+        self.folder = tempfile.TemporaryDirectory(dir=os.environ["PELORIN_SANDBOX"])
         folder = pathlib.Path(self.folder.name)
         (folder / "services").mkdir()
         (folder / "avahi-daemon.conf").write_text(AVAHI.format(name=host, on_bus="yes" if host == "client" else "no"))
@@ -41,16 +43,16 @@ class Avahi:
             listed = "".join(f"<service><type>{kind}</type><port>9000</port></service>" for kind in types)
             (folder / f"services/{index}.service").write_text(f"<service-group><name>{name}</name>{listed}</service-group>")
 
-        # It insists on a user of its own and on its fixed folders.
-        (folder / "passwd").write_text("avahi:x:0:0::/:/bin/false\n")
-        (folder / "group").write_text("avahi:x:0:\n")
+        # It insists on a user of its own and on its fixed folders, and the machine may have no /etc/avahi.
         log = folder / "log"
         self.process = subprocess.Popen(["on", host, "unshare", "--mount", "sh", "-ec", f"""
             mkdir -p /run/avahi-daemon
             mount -t tmpfs tmpfs /run/avahi-daemon
+            cover-etc avahi passwd group
+            mkdir /etc/avahi
             mount --bind {folder} /etc/avahi
-            mount --bind {folder}/passwd /etc/passwd
-            mount --bind {folder}/group /etc/group
+            echo avahi:x:0:0::/:/bin/false >/etc/passwd
+            echo avahi:x:0: >/etc/group
             exec avahi-daemon --no-drop-root --no-chroot --no-rlimits 2>{log}"""])
 
         def said():
