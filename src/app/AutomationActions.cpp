@@ -3,6 +3,7 @@
 #include "app/ActionTitles.h"
 #include "app/CommandLine.h"
 
+#include "core/Arguments.h"
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
 #include "diagnostics/SpeedTestModel.h"
@@ -123,8 +124,14 @@ const AutomationAction actions[]{
 
 bool print(const QString& text, int status)
 {
-    std::FILE* stream = status == 0 ? stdout : stderr;
-    return std::fputs(qUtf8Printable(text + '\n'), stream) >= 0 && std::fflush(stream) == 0;
+    return writeText(status == 0 ? stdout : stderr, text + '\n');
+}
+
+const AutomationAction* findAction(const QString& command)
+{
+    const auto* action =
+        std::ranges::find(actions, command, [](const AutomationAction& each) { return QString(each.title.command); });
+    return action == std::end(actions) ? nullptr : action;
 }
 
 Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying)
@@ -160,19 +167,30 @@ QList<ApplicationBus::Method> automationActions()
     return methods;
 }
 
+std::optional<QString> actionRefusal(const QStringList& arguments)
+{
+    const ArgumentRules rules{.program = "pelorin", .usage = actionUsage()};
+    const AutomationAction* action = findAction(arguments.value(0));
+    if (!action) {
+        return refusedArguments(rules, arguments.isEmpty() ? QString("no action named")
+                                                           : QString("unknown action '%1'").arg(arguments[0]))
+            .message;
+    }
+    // After the name, the action's own switches, "-demo" and settings for this run, as before it.
+    ArgumentRules own = rules;
+    own.flags = {notifyOption};
+    if (*action->title.option)
+        own.flags.append(action->title.option);
+    const ArgumentsReading reading = readArguments(arguments.mid(1), own);
+    return reading.kind == ArgumentsReading::Kind::refused ? std::optional(reading.message) : std::nullopt;
+}
+
 void runAction(const QStringList& arguments)
 {
-    const auto* action = std::ranges::find(actions, arguments.value(0),
-                                           [](const AutomationAction& each) { return QString(each.title.command); });
-    const auto isUnknownOption = [&](const QString& word) {
-        return word.startsWith("--") && word != notifyOption && word != action->title.option;
-    };
-    if (action == std::end(actions) || std::ranges::any_of(arguments, isUnknownOption))
-        throw Error(actionUsage());
-
-    const QString option = action->title.option;
+    const AutomationAction& action = *findAction(arguments.value(0));
+    const QString option = action.title.option;
     const QVariantList values = option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(option)};
-    performAndFinish(*action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no);
+    performAndFinish(action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no);
     exitProcess(QCoreApplication::exec());
 }
 

@@ -47,7 +47,8 @@ Manual makeManual()
          }},
         {"Actions",
          "\"pelorin action NAME\" runs in the running copy, or else on its own without a window. It prints the answer "
-         "and ends with status 0, or prints the error on standard error and ends with status 1.",
+         "and ends with status 0, or prints the error on standard error and ends with status 1. A name or an option "
+         "that it does not know ends it with status 2.",
          actions},
         {"Keys",
          "In Pelorin's windows Super does what Ctrl does in these shortcuts.",

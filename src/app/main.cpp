@@ -45,21 +45,24 @@ int main(int argc, char** argv)
         flags.append(panelOption(kind));
     const ArgumentsReading reading =
         readArguments(arguments, {.program = "pelorin", .flags = flags, .takesLinks = true, .command = "action"});
+    const QStringList actionArguments = arguments.mid(reading.commandArguments);
     switch (reading.kind) {
-    case ArgumentsReading::Kind::help: return std::fputs(qUtf8Printable(helpText(pelorinManual())), stdout) < 0;
-    case ArgumentsReading::Kind::version:
-        return std::fputs(qUtf8Printable("Pelorin " + versionText() + '\n'), stdout) < 0;
-    case ArgumentsReading::Kind::refused:
-        std::fputs(qUtf8Printable(reading.message), stderr);
-        return refusedArgumentsStatus;
-    case ArgumentsReading::Kind::run:
-    case ArgumentsReading::Kind::command: break;
+    case ArgumentsReading::Kind::help: return writeText(stdout, helpText(pelorinManual())) ? 0 : 1;
+    case ArgumentsReading::Kind::version: return writeText(stdout, "Pelorin " + versionText() + '\n') ? 0 : 1;
+    case ArgumentsReading::Kind::refused: writeText(stderr, reading.message); return refusedArgumentsStatus;
+    case ArgumentsReading::Kind::command:
+        if (const auto refusal = actionRefusal(actionArguments)) {
+            writeText(stderr, *refusal);
+            return refusedArgumentsStatus;
+        }
+        break;
+    case ArgumentsReading::Kind::run: break;
     }
     try {
         if (reading.kind == ArgumentsReading::Kind::run)
             runApplication(argc, argv);
         const QCoreApplication application(argc, argv);
-        runAction(arguments.mid(reading.commandArguments));
+        runAction(actionArguments);
     } catch (const Error& error) {
         std::fputs(qUtf8Printable(error.errorDescription() + '\n'), stderr);
         exitProcess(1);

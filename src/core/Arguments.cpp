@@ -22,12 +22,23 @@ const QStringList qtOptions{"platform",
                             "stylesheet",
                             "session"};
 
-QString refusal(const ArgumentRules& rules, const QString& problem)
+bool isHelp(const QString& argument)
 {
-    return QString("%1: %2\nTry '%1 --help'.\n").arg(rules.program, problem);
+    return argument == "--help" || argument == "-h";
 }
 
 } // namespace
+
+ArgumentsReading refusedArguments(const ArgumentRules& rules, const QString& problem)
+{
+    const QString usage = rules.usage.isEmpty() ? QString("Try '%1 --help'.").arg(rules.program) : rules.usage;
+    return {ArgumentsReading::Kind::refused, QString("%1: %2\n%3\n").arg(rules.program, problem, usage)};
+}
+
+bool writeText(std::FILE* stream, const QString& text)
+{
+    return std::fputs(qUtf8Printable(text), stream) >= 0 && std::fflush(stream) == 0;
+}
 
 QStringList programArguments(int argc, char** argv)
 {
@@ -37,13 +48,15 @@ QStringList programArguments(int argc, char** argv)
     return arguments;
 }
 
-ArgumentsReading readArguments(const QStringList& arguments, const ArgumentRules& rules)
+ArgumentsReading readArguments(const QStringList& given, const ArgumentRules& rules)
 {
-    for (const QString& argument : arguments) {
-        if (argument == "--help" || argument == "-h")
-            return {.kind = ArgumentsReading::Kind::help};
-        if (argument == "--version")
-            return {.kind = ArgumentsReading::Kind::version};
+    if (std::ranges::any_of(given, isHelp))
+        return {.kind = ArgumentsReading::Kind::help};
+    QStringList arguments = given;
+    if (arguments.removeAll("--version") > 0) {
+        const ArgumentsReading rest = readArguments(arguments, rules);
+        return rest.kind == ArgumentsReading::Kind::refused ? rest
+                                                            : ArgumentsReading{.kind = ArgumentsReading::Kind::version};
     }
     qsizetype first = 0;
     while (first < arguments.size() && arguments[first] == "-demo")
@@ -52,7 +65,7 @@ ArgumentsReading readArguments(const QStringList& arguments, const ArgumentRules
         return {.kind = ArgumentsReading::Kind::command, .commandArguments = first + 1};
 
     const auto refused = [&](const char* problem, const QString& argument) {
-        return ArgumentsReading{ArgumentsReading::Kind::refused, refusal(rules, QString(problem).arg(argument))};
+        return refusedArguments(rules, QString(problem).arg(argument));
     };
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];

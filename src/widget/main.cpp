@@ -21,14 +21,12 @@ int main(int argc, char** argv)
     const QStringList arguments = programArguments(argc, argv);
     const ArgumentsReading reading = readArguments(arguments, {.program = "pelorin-widget"});
     switch (reading.kind) {
-    case ArgumentsReading::Kind::help: return std::fputs(qUtf8Printable(helpText(widgetManual())), stdout) < 0;
+    case ArgumentsReading::Kind::help: return writeText(stdout, helpText(widgetManual())) ? 0 : 1;
     case ArgumentsReading::Kind::version:
-        return std::fputs(qUtf8Printable(
-                              QString("Pelorin Widget %1 (%2)\n").arg(Bundle::shortVersion(), Bundle::buildNumber())),
-                          stdout) < 0;
-    case ArgumentsReading::Kind::refused:
-        std::fputs(qUtf8Printable(reading.message), stderr);
-        return refusedArgumentsStatus;
+        return writeText(stdout, QString("Pelorin Widget %1 (%2)\n").arg(Bundle::shortVersion(), Bundle::buildNumber()))
+                   ? 0
+                   : 1;
+    case ArgumentsReading::Kind::refused: writeText(stderr, reading.message); return refusedArgumentsStatus;
     case ArgumentsReading::Kind::run:
     case ArgumentsReading::Kind::command: break;
     }

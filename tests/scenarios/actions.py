@@ -104,9 +104,8 @@ class Actions(Scenario):
                                 env=NO_DISPLAY)
         self.assertEqual((sample.returncode, sample.stdout, sample.stderr), (0, "104.28.211.7\n", ""))
         self.assertEqual(action("public-ip", "-demo"), (0, "104.28.211.7\n", ""))
-        for failing in (["public-ip", "-endpoint.geolocation", "nowhere.test"], ["public-ip", "--what"], []):
-            status, output, error = action(*failing)
-            self.assertEqual((status, output, error.count("\n")), (1, "", 1))
+        status, output, error = action("public-ip", "-endpoint.geolocation", "nowhere.test")
+        self.assertEqual((status, output, error.count("\n")), (1, "", 1))
 
         # Offline, it says so at once rather than after the resolver's time-out.
         run("uplink", "down")

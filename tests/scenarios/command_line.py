@@ -86,5 +86,33 @@ class CommandLine(unittest.TestCase):
                     self.assertEqual((ended.returncode, ended.stderr), (0, ""))
                     self.assertTrue(ended.stdout.startswith(start), ended.stdout)
 
+    def test_a_mistyped_action_or_a_version_with_more_is_a_usage_error(self):
+        usage = "Usage: pelorin action public-ip [--details] | speed-test | monitor-status [--notify]\n"
+        cases = [("pelorin", ["action"], "pelorin: no action named\n" + usage),
+                 ("pelorin", ["action", "bogus"], "pelorin: unknown action 'bogus'\n" + usage),
+                 ("pelorin", ["action", "public-ip", "--bogus"], "pelorin: unknown option '--bogus'\n" + usage),
+                 ("pelorin", ["-demo", "action", "speed-test", "--details"],
+                  "pelorin: unknown option '--details'\n" + usage),
+                 ("pelorin", ["action", "monitor-status", "--notify", "extra"],
+                  "pelorin: unexpected argument 'extra'\n" + usage),
+                 ("pelorin", ["action", "public-ip", "-endpoint.geolocation"],
+                  "pelorin: option '-endpoint.geolocation' needs a value\n" + usage),
+                 ("pelorin", ["--version", "extra"], "pelorin: unexpected argument 'extra'\nTry 'pelorin --help'.\n"),
+                 ("pelorin-widget", ["--version", "extra"],
+                  "pelorin-widget: unexpected argument 'extra'\nTry 'pelorin-widget --help'.\n")]
+        for program, arguments, message in cases:
+            with self.subTest(program=program, arguments=arguments):
+                ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
+                self.assertEqual((ended.returncode, ended.stdout, ended.stderr), (2, "", message))
+
+    def test_an_answer_that_cannot_be_written_fails(self):
+        cases = [("pelorin", ["--help"]), ("pelorin", ["--version"]), ("pelorin-widget", ["--help"]),
+                 ("pelorin-widget", ["--version"]), ("pelorin", ["action", "monitor-status"])]
+        for program, arguments in cases:
+            with self.subTest(program=program, arguments=arguments), open("/dev/full", "w") as full:
+                ended = subprocess.run([program, *arguments], stdout=full, stderr=subprocess.PIPE, text=True,
+                                       timeout=20)
+                self.assertEqual(ended.returncode, 1, ended.stderr)
+
 
 unittest.main()
