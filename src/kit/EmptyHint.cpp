@@ -29,12 +29,15 @@ EmptyHint::operator View() const
     return Overlay{content.align(Align::center).padding(16)}.fillWidth().minHeight(minHeight);
 }
 
-View EmptyHint::failure(const QString& title, const QString& message, Action retry)
+View EmptyHint::failure(const QString& title, const QString& message, Action retry, Cause cause)
 {
     const auto hint = [retry](const QString& symbol, const QString& title, const QString& message) -> ViewBuilder {
         return [=] { return EmptyHint{symbol, title, message, {}, {}, "Try Again", retry}; };
     };
-    return When{AppState::shared().isOnline, hint("exclamationmark.triangle", title, message),
+    const ViewBuilder failed = hint("exclamationmark.triangle", title, message);
+    if (cause == Cause::local)
+        return failed();
+    return When{AppState::shared().isOnline, failed,
                 hint("wifi.slash", "You're offline", "Connect to Wi-Fi or Ethernet, then try again.")};
 }
 

@@ -16,8 +16,11 @@ struct EmptyHint {
     Action action;
     int minHeight = 320;
 
-    // Says "You're offline" instead while there is no connection.
-    static View failure(const QString& title, const QString& message, Action retry = {});
+    // Whether a connection could mend the failure.
+    enum class Cause { network, local };
+
+    // For a failure of the network, says "You're offline" instead while there is no connection.
+    static View failure(const QString& title, const QString& message, Action retry = {}, Cause = Cause::network);
 
     operator View() const;
 };

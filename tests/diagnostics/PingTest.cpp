@@ -1,4 +1,5 @@
 #include "TestPath.h"
+#include "core/AppState.h"
 #include "diagnostics/views/PingView.h"
 #include "support/Stage.h"
 
@@ -155,6 +156,27 @@ TEST(PingView, FailsRetriesAndKeepsItsFiguresAfterStop)
     stage.close();
     stage.show();
     EXPECT_TRUE(stage.waitForText("Start"));
+}
+
+TEST(PingView, SaysWhyPingSocketsAreRefusedAlsoWithoutAConnection)
+{
+    if (!withoutPingSockets("PingView.SaysWhy*"))
+        return;
+    // Only the loopback link is there, and no window can be raised without a display.
+    AppState::shared().isOnline = false;
+    ManualClock clock;
+    const std::pair<const char*, QString> cases[] = {
+        {"localhost", QString("Couldn't open an ICMP socket (Permission denied). ") + refusedPingAdvice},
+        {"missing.test", "You're offline"},
+    };
+    for (const auto& [host, shown] : cases) {
+        Window window;
+        window.setContent(new PingView(QString(host), clock));
+        window.show();
+        EXPECT_TRUE(waitUntil([&] { return shownTexts(&window).contains(shown); }))
+            << host << ": " << shownTexts(&window).join(" | ").toStdString();
+    }
+    AppState::shared().isOnline = true;
 }
 
 } // namespace pelorin

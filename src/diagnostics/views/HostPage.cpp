@@ -17,16 +17,25 @@ void HostPage::setUp(Value<bool> running, const QString& refreshTitle, const std
         start();
 }
 
-View HostPage::unlessFailed(const QProperty<std::optional<QString>>& error, const QString& title, ViewBuilder content)
+View HostPage::unlessFailed(const QProperty<std::optional<QString>>& error,
+                            const QProperty<std::optional<NetProbe::Target>>& target, const QString& title,
+                            ViewBuilder content)
 {
     announceChanges(this, [&error, title]() -> std::optional<QString> {
         if (const std::optional<QString> message = error.value())
             return title + ": " + *message;
         return std::nullopt;
     });
-    return Switch{[&error] { return error.value(); },
-                  [=, this](const std::optional<QString>& message) {
-                      return message ? EmptyHint::failure(title, *message, [this] { start(); }) : content();
+    using Failure = std::optional<std::pair<QString, EmptyHint::Cause>>;
+    const auto failure = [&error, &target]() -> Failure {
+        if (!error.value())
+            return std::nullopt;
+        return std::pair(*error.value(), target.value() ? EmptyHint::Cause::local : EmptyHint::Cause::network);
+    };
+    return Switch{failure, [=, this](const Failure& failure) {
+                      return failure ? EmptyHint::failure(
+                                           title, failure->first, [this] { start(); }, failure->second)
+                                     : content();
                   }};
 }
 

@@ -15,8 +15,10 @@ protected:
 
     // The last step of building the page. It starts with the initial query, if there is one.
     void setUp(Value<bool> running, const QString& refreshTitle, const std::optional<QString>& initialQuery);
-    // The failure hint while there is an error, else the content.
-    View unlessFailed(const QProperty<std::optional<QString>>& error, const QString& title,
+    // The failure hint while there is an error, else the content. An error once the host is resolved, such as refused
+    // ping sockets, is shown as it is also offline, where it is not for want of a connection.
+    View unlessFailed(const QProperty<std::optional<QString>>& error,
+                      const QProperty<std::optional<NetProbe::Target>>& target, const QString& title,
                       std::function<View()> content);
 
     QProperty<QString> m_query;

@@ -27,7 +27,8 @@ QString averageLabel(const PingStatistics& statistics)
 
 PingView::PingView(const std::optional<QString>& initialQuery, Clock& clock) : HostPage(MacTool::ping), m_model(clock)
 {
-    setBody(ToolPage(standardPageWidth, {unlessFailed(m_model.error, "Can't ping", [this] { return content(); })}));
+    setBody(ToolPage(standardPageWidth,
+                     {unlessFailed(m_model.error, m_model.target, "Can't ping", [this] { return content(); })}));
     // Heard as the host starts or stops answering, and with the figures when the run stops; not at every echo.
     announceChanges(this, [this]() -> std::optional<QString> {
         const PingStatistics& statistics = m_model.statistics.value();

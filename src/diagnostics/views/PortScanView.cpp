@@ -60,8 +60,8 @@ View portRow(const OpenPort& entry)
 PortScanView::PortScanView(const std::optional<QString>& initialQuery, Value<QStringList> ownAddresses)
     : HostPage(MacTool::ports), m_ownAddresses(std::move(ownAddresses))
 {
-    setBody(ToolPage(widePageWidth,
-                     {presetBar(), unlessFailed(m_model.error, "Can't scan", [this] { return content(); })}));
+    setBody(ToolPage(widePageWidth, {presetBar(), unlessFailed(m_model.error, m_model.target, "Can't scan",
+                                                               [this] { return content(); })}));
     announceChanges(this, [this]() -> std::optional<QString> {
         if (m_model.running || m_model.error.value() || m_model.total == 0)
             return std::nullopt;

@@ -87,7 +87,8 @@ View hopRow(int ttl, const Value<TraceHop>& hop)
 TracerouteView::TracerouteView(const std::optional<QString>& initialQuery, Clock& clock)
     : HostPage(MacTool::trace), m_model(clock)
 {
-    setBody(ToolPage(widePageWidth, {unlessFailed(m_model.error, "Can't trace", [this] { return content(); })}));
+    setBody(ToolPage(widePageWidth,
+                     {unlessFailed(m_model.error, m_model.target, "Can't trace", [this] { return content(); })}));
     // Heard when the destination answers, which may take some rounds, and when the trace stops.
     announceChanges(this, [this]() -> std::optional<QString> {
         if (m_model.error.value() || m_model.hops->isEmpty())
