@@ -15,8 +15,8 @@ protected:
 
     // The last step of building the page. It starts with the initial query, if there is one.
     void setUp(Value<bool> running, const QString& refreshTitle, const std::optional<QString>& initialQuery);
-    // The failure hint while there is an error, else the content. An error once the host is resolved, such as refused
-    // ping sockets, is shown as it is also offline, where it is not for want of a connection.
+    // The failure hint while there is an error, else the content. An error that comes once the host is resolved, such
+    // as refused ping sockets, is not for want of a connection, so it is shown as it is also while offline.
     View unlessFailed(const QProperty<std::optional<QString>>& error,
                       const QProperty<std::optional<NetProbe::Target>>& target, const QString& title,
                       std::function<View()> content);
