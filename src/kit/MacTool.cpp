@@ -60,11 +60,6 @@ QString title(MacTool tool)
     return catalogue[int(tool)].title;
 }
 
-QString sidebarLabel(MacTool tool)
-{
-    return tool == MacTool::ip ? "IP Checkup" : title(tool);
-}
-
 QString symbol(MacTool tool)
 {
     return catalogue[int(tool)].symbol;

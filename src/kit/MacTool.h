@@ -33,7 +33,6 @@ std::optional<MacTool> macTool(const QString& rawValue);
 
 QString rawValue(MacTool);
 QString title(MacTool);
-QString sidebarLabel(MacTool);
 QString symbol(MacTool);
 Tint tint(MacTool);
 

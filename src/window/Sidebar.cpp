@@ -47,7 +47,7 @@ private:
     QWidget* row(MacTool tool)
     {
         m_order.append(tool);
-        const View content = SidebarRow(sidebarLabel(tool), symbol(tool), tint(tool)).padding(8, 4);
+        const View content = SidebarRow(title(tool), symbol(tool), tint(tool)).padding(8, 4);
         auto* button =
             static_cast<Pressable*>(content.onTap([this, tool] { m_selection.set(tool); }, rowHover).widget());
         button->setFocusPolicy(Qt::NoFocus);

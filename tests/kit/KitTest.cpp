@@ -224,8 +224,6 @@ TEST(Kit, ToolsAreKnownByTheirExactNamesOnly)
     EXPECT_EQ(allTools().size(), 17);
     EXPECT_EQ(allTools().last(), MacTool::monitor);
     EXPECT_EQ(title(MacTool::ip), "IP Checker");
-    EXPECT_EQ(sidebarLabel(MacTool::ip), "IP Checkup");
-    EXPECT_EQ(sidebarLabel(MacTool::socket), "TCP / UDP Client");
 }
 
 TEST(Kit, EveryNewRequestIsDeliveredAndTheSameOneIsNot)

@@ -48,8 +48,8 @@ class Lookups(Scenario):
         app.find("Berlin")
         self.addCleanup(run, "uplink", "up")
         run("uplink", "down")
-        for label, title in ("WHOIS", "WHOIS"), ("DNS Lookup", "DNS Lookup"), ("IP Checkup", "IP Checker"):
-            app.click(label)
+        for title in "WHOIS", "DNS Lookup", "IP Checker":
+            app.click(title, "list item")
             app.wait_for_window(title)
             search("example.com")
             app.find("You're offline")
@@ -82,7 +82,7 @@ class Lookups(Scenario):
         app.click("example.com", "push button")
         app.find("Monitored")
 
-        app.click("IP Checkup")
+        app.click("IP Checker", "list item")
         app.find("Berlin")
         search(" 203.0.113.10 ")
         app.find("Amsterdam")
