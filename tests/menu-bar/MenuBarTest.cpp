@@ -306,7 +306,7 @@ TEST_F(MenuBarTest, TheNetworkPanelListsServicesProcessesAndOutages)
     int closings = 0;
     Stage stage(MenuBarPanel(sources, [&] { ++closings; }));
     ASSERT_TRUE(stage.waitForText("Ethernet"));
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"192.168.77.10", "No other network services", "Measuring…"}));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"192.168.77.10", "No other interfaces", "Measuring…"}));
 
     monitor.wifiSSID = "Attic";
     monitor.wifiRSSI = -52;

@@ -134,7 +134,7 @@ View interfacesSection(const NetworkMonitor& monitor)
 {
     return Column{
         sectionTitle("INTERFACES"),
-        ReadingNote("No other network services").visible([&] { return otherServices(monitor).isEmpty(); }),
+        ReadingNote("No other interfaces").visible([&] { return otherServices(monitor).isEmpty(); }),
         ForEach{[&] { return otherServices(monitor); }, serviceRow}.spacing(4).align(Align::fill),
     }
         .spacing(4)

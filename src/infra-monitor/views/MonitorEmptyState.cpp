@@ -16,7 +16,10 @@ struct Starter {
 };
 
 constexpr Starter starters[] = {
-    {"Internet", "network", "Alerts when Wi-Fi is connected but the internet isn't (also catches login pages)", {}},
+    {"Internet",
+     "network",
+     "Alerts when the network is connected but the internet isn't (also catches login pages)",
+     {}},
     {"Website", "safari", "A site or API over HTTPS", MonitorKind::http},
     {"Server", "server.rack", "Ping a host", MonitorKind::ping},
     {"Port", "powerplug", "Check a TCP port is open, e.g. a database or SSH", MonitorKind::tcp},
@@ -69,7 +72,7 @@ View features()
         feature("checkmark.shield.fill", Tint::green, "No false alarms",
                 "Pauses while offline or asleep; failures only count when the internet works."),
         feature("leaf.fill", Tint::mint, "Light and private",
-                "Checks are batched to save battery. No account or cloud: your list stays on this computer."),
+                "Checks are batched to save power. No account or cloud: your list stays on this computer."),
     }
         .columns(3)
         .spacing(12)
