@@ -52,19 +52,26 @@ QHash<QString, QString> fields(QStringView stanza)
     return values;
 }
 
-// dpkg's own tool, which reads its database wherever $DPKG_ADMINDIR puts it. Blocks.
-std::optional<QString> query(const QStringList& arguments)
+// One of dpkg's tools, which reads its database wherever $DPKG_ADMINDIR puts it: its output, or nothing when it fails.
+// Blocks.
+std::optional<QString> run(const QString& program, const QStringList& arguments, int seconds = 10)
 {
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start("dpkg-query", arguments);
-    if (!process.waitForFinished(10'000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.start(program, arguments);
+    if (!process.waitForFinished(seconds * 1000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
         return std::nullopt;
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::optional<QString> query(const QStringList& arguments)
+{
+    return run("dpkg-query", arguments);
 }
 
 int order(QChar character)
@@ -162,6 +169,13 @@ std::optional<Control> readControl(const QString& path)
     if (values.value("Package").isEmpty() || values.value("Version").isEmpty())
         return std::nullopt;
     return Control{values.value("Package"), values.value("Version")};
+}
+
+bool isComplete(const QString& path)
+{
+    // The first unpacks the control archive, the second reads the data archive through its compression, entry by entry.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    return run("dpkg-deb", {"--info", file}, 60) && run("dpkg-deb", {"--contents", file}, 60);
 }
 
 std::optional<QString> installedVersionOwning(const QString& package, const QString& file)

@@ -18,6 +18,9 @@ struct Control {
 // that is no Debian package.
 std::optional<Control> readControl(const QString& path);
 
+// Whether dpkg can read the whole package, its control and its data, as dpkg-deb tells. Blocks while it reads the file.
+bool isComplete(const QString& path);
+
 // The installed version of the package when dpkg lists the file as one of its files, as dpkg-query tells, which reads
 // its database where $DPKG_ADMINDIR says. Blocks for a few milliseconds.
 std::optional<QString> installedVersionOwning(const QString& package, const QString& file);

@@ -1,13 +1,16 @@
 #include "platform/DesktopApplications.h"
 
 #include "platform/Bus.h"
+#include "platform/Completion.h"
 #include "platform/Error.h"
 #include "platform/Files.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace pelorin::DesktopApplications {
 
@@ -182,28 +185,64 @@ std::optional<DesktopApplication> opener()
     return standard ? standard : installed("gio open");
 }
 
-void launch(const std::optional<DesktopApplication>& application, const QStringList& operands = {})
+void prepare(QProcess& process, const DesktopApplication& application, const QStringList& operands)
 {
-    if (!application)
-        return;
-    QProcess process;
-    process.setProgram(application->program);
-    process.setArguments(application->arguments + operands);
+    process.setProgram(application.program);
+    process.setArguments(application.arguments + operands);
     process.setWorkingDirectory(QDir::homePath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.startDetached();
 }
 
-Task<> reveal(QFileInfo file)
+bool launch(const std::optional<DesktopApplication>& application, const QStringList& operands = {})
+{
+    if (!application)
+        return false;
+    QProcess process;
+    prepare(process, *application, operands);
+    return process.startDetached();
+}
+
+// xdg-open ends at once, and not well, where no program takes the link; elsewhere it ends well, or goes on while the
+// program that it started runs.
+constexpr int openerPatience = 3000;
+
+// Whether the opener took the link: it ended well, or is still at work after a while.
+Task<bool> openedBy(std::optional<DesktopApplication> opener, QString operand)
+{
+    if (!opener)
+        co_return false;
+    // Kept by the application, since a QProcess that went with this call would end an opener that is still at work.
+    auto* process = new QProcess(QCoreApplication::instance());
+    prepare(*process, *opener, {operand});
+    const Completion<bool> outcome;
+    QObject::connect(process, &QProcess::finished, process, [process, outcome](int code, QProcess::ExitStatus exit) {
+        outcome.resolve(exit == QProcess::NormalExit && code == 0);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, outcome](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        outcome.resolve(false);
+        process->deleteLater();
+    });
+    QTimer::singleShot(openerPatience, process, [outcome] { outcome.resolve(true); });
+    process->start();
+    co_return co_await outcome;
+}
+
+Task<bool> reveal(QFileInfo file)
 {
     const BusObject fileManager{QDBusConnection::SessionBus, "org.freedesktop.FileManager1",
                                 "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1"};
     const QStringList items{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)};
     const QDBusMessage reply = co_await fileManager.call("ShowItems", {items, QString()}, 20);
-    if (!isReply(reply) && QFileInfo(file.absolutePath()).isDir())
-        openURL(QUrl::fromLocalFile(file.absolutePath()));
+    if (isReply(reply))
+        co_return true;
+    if (!QFileInfo(file.absolutePath()).isDir())
+        co_return false;
+    co_return co_await openedBy(opener(), QUrl::fromLocalFile(file.absolutePath()).toString(QUrl::FullyEncoded));
 }
 
 // The program of an entry with its Exec's arguments, in which a field code for a file or link stands for the link.
@@ -324,11 +363,10 @@ bool canOpenURL()
     return opener().has_value();
 }
 
-void openURL(const QUrl& url)
+bool openURL(const QUrl& url)
 {
     // Without a scheme the opener would take the text for a path or an option.
-    if (url.isValid() && !url.scheme().isEmpty())
-        launch(opener(), {url.toString(QUrl::FullyEncoded)});
+    return url.isValid() && !url.scheme().isEmpty() && launch(opener(), {url.toString(QUrl::FullyEncoded)});
 }
 
 bool canShowFiles()
@@ -338,9 +376,9 @@ bool canShowFiles()
                                 .isEmpty();
 }
 
-void showInFileManager(const QString& path)
+Task<bool> showInFileManager(QString path)
 {
-    reveal(QFileInfo(path));
+    return reveal(QFileInfo(path));
 }
 
 } // namespace pelorin::DesktopApplications

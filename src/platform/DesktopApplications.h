@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Task.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -40,7 +42,8 @@ bool canOpen(DesktopTarget);
 void open(DesktopTarget);
 
 bool canOpenURL();
-void openURL(const QUrl&);
+// Whether an opener was started for the link.
+bool openURL(const QUrl&);
 
 // The program that the desktop opens links such as "geo:" with: the default that a mimeapps.list names, else one
 // whose desktop entry takes them. Its arguments hold "%u" where the link goes.
@@ -48,8 +51,9 @@ std::optional<DesktopApplication> handlerForScheme(const QString& scheme);
 void openWith(const DesktopApplication&, const QUrl&);
 
 bool canShowFiles();
-// Selects the file or folder in the file manager, or else opens the folder that holds it.
-void showInFileManager(const QString& path);
+// Selects the file or folder in the file manager, or else opens the folder that holds it. False where neither could be
+// asked.
+Task<bool> showInFileManager(QString path);
 
 } // namespace DesktopApplications
 

@@ -23,9 +23,22 @@ constexpr quint64 noFlags = 0;
 // A password prompt waits for a person.
 constexpr double transactionTimeout = 3600;
 
+const QString stopped = "PackageKit stopped before it was done.";
+
+// The bus's own errors are told in its words, such as "Message recipient disconnected from message bus without
+// replying", so they are said in a sentence; PackageKit's own say what it refused.
 Error replyError(const QDBusMessage& reply)
 {
-    return Error(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());
+    const QString name = reply.errorName();
+    if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")
+        return Error("PackageKit isn't running.");
+    if (name == "org.freedesktop.DBus.Error.AccessDenied")
+        return Error("The system bus doesn't let Pelorin reach PackageKit.");
+    // No reply, a time-out, or a transaction that is gone.
+    if (name.startsWith("org.freedesktop.DBus.Error."))
+        return Error(stopped);
+    const QString message = reply.errorMessage().trimmed();
+    return Error(message.isEmpty() ? QString("PackageKit refused the installation.") : message);
 }
 
 } // namespace
@@ -58,7 +71,7 @@ Task<> installFiles(QStringList paths, RunToken token)
     // A daemon that ends, or is ended, sends no Finished.
     busDaemon.listen(listener.get(), "NameOwnerChanged", [finished](const QVariantList& arguments) {
         if (arguments.value(0) == service && arguments.value(2).toString().isEmpty())
-            finished.reject(std::make_exception_ptr(Error("PackageKit stopped before it was done.")));
+            finished.reject(std::make_exception_ptr(Error(stopped)));
     });
 
     // "interactive" lets PackageKit ask for the password rather than refuse.

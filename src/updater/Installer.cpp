@@ -141,9 +141,12 @@ QString handOver(const QString& image, const QUrl& source, const QString& folder
     QString destination = stem + ending;
     for (int number = 2; QFileInfo::exists(destination) || QFileInfo(destination).isSymLink(); ++number)
         destination = stem + ' ' + QString::number(number) + ending;
-    QDir().mkpath(folder);
+    if (!QDir().mkpath(folder)) {
+        const bool isThere = QFileInfo(folder).exists() || QFileInfo(folder).isSymLink();
+        throw Error("“" + folder + (isThere ? "” isn't a folder." : "” couldn't be made."));
+    }
     if (QFile file(image); !file.rename(destination))
-        throw Error(file.errorString());
+        throw Error(file.errorString().endsWith('.') ? file.errorString() : file.errorString() + '.');
     return destination;
 }
 

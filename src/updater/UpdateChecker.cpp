@@ -22,7 +22,7 @@ namespace {
 
 constexpr double secondsBetweenChecks = 86400;
 
-// An image that is not what was published. It has been deleted.
+// A failure that says all of what happened, such as an image that is not what was published and has been deleted.
 struct Rejection : Error {
     using Error::Error;
 };
@@ -44,13 +44,14 @@ Task<Manifest> fetchManifest(RunToken token)
     } catch (const Error&) {
         co_return Manifest{.failure = "Couldn't check for updates. Check your connection and try again."};
     }
-    const QString unreadable = "Couldn't check for updates: the update server's answer couldn't be read.";
+    // A status other than 200 is an answer that was read, such as a 404 for a release that is not there.
     if (response.status != 200)
-        co_return Manifest{.failure = unreadable.chopped(1) + QString(" (HTTP status %1).").arg(response.status)};
+        co_return Manifest{
+            .failure = QString("Couldn't check for updates: the update server answered HTTP %1.").arg(response.status)};
     try {
         co_return Manifest{.info = UpdateInfo::fromJson(response.body)};
     } catch (const Error&) {
-        co_return Manifest{.failure = unreadable};
+        co_return Manifest{.failure = "Couldn't check for updates: the update server's answer couldn't be read."};
     }
 }
 
@@ -94,10 +95,15 @@ bool stage(const QString& image, qint64 build, const UpdateChecker::Installation
 
 void verifyPackage(const QString& package, const PackageTrust& trust)
 {
-    if (!trust.admits(package)) {
+    const auto refuse = [&package](const QString& reason) {
         QFile::remove(package);
-        throw Rejection(unverified);
-    }
+        throw Rejection(reason);
+    };
+    if (!trust.admits(package))
+        refuse(unverified);
+    // Signed as it was published, a package that a build cut short would fail only in dpkg, after the password.
+    if (!DebianPackage::isComplete(package))
+        refuse("The package is incomplete or damaged and was deleted.");
 }
 
 // A copy replaces itself by moving its folder aside and another in.
@@ -265,7 +271,7 @@ Task<> UpdateChecker::update(UpdateInfo info, Route chosen, RunToken token)
     if (token.isStale())
         co_return;
     m_work = Work::none;
-    phase = Phase::failed(failure, Phase::Step::update);
+    phase = updateFailure(failure);
 }
 
 // Nothing reaches PackageKit or the Downloads folder before the package has proven to be the newer release.
@@ -289,12 +295,15 @@ Task<> UpdateChecker::installPackage(UpdateInfo info, Route chosen, RunToken tok
         m_work = Work::installing;
         setProgress(Phase::Kind::installing);
         if (chosen == Route::savePackage) {
-            const QString saved = co_await saveToDownloads(package, source.downloadURL, token);
+            const Saved saved = co_await saveToDownloads(package, source.downloadURL, token);
             if (token.isStale())
                 co_return;
             m_work = Work::none;
-            phase = Phase{
-                .kind = Phase::Kind::saved, .info = info, .message = QFileInfo(saved).fileName(), .route = chosen};
+            phase = Phase{.kind = Phase::Kind::saved,
+                          .info = info,
+                          .message = saved.path,
+                          .route = chosen,
+                          .isShown = saved.isShown};
             co_return;
         }
         co_await PackageKit::installFiles({package}, token);
@@ -318,16 +327,31 @@ Task<> UpdateChecker::installPackage(UpdateInfo info, Route chosen, RunToken tok
     if (token.isStale())
         co_return;
     m_work = Work::none;
-    phase = Phase::failed(failure, Phase::Step::update);
+    phase = updateFailure(failure);
 }
 
-Task<QString> UpdateChecker::saveToDownloads(QString file, QUrl source, RunToken token)
+// A genuine file that cannot be saved is not kept in the cache either, where nobody would find it.
+Task<UpdateChecker::Saved> UpdateChecker::saveToDownloads(QString file, QUrl source, RunToken token)
 {
-    const QString path =
-        co_await WorkerPool::shared().run(std::bind_front(Installer::handOver, file, source, downloadsFolder()));
-    if (!token.isStale())
-        openImage(path);
-    co_return path;
+    const QString path = co_await WorkerPool::shared().run([=] {
+        try {
+            return Installer::handOver(file, source, downloadsFolder());
+        } catch (const Error& error) {
+            QFile::remove(file);
+            throw Rejection("Couldn't save the update: " + error.errorDescription() + " The download was deleted.");
+        }
+    });
+    if (token.isStale())
+        co_return Saved{path};
+    const bool isShown = co_await openImage(path);
+    co_return Saved{path, isShown};
+}
+
+UpdateChecker::Phase UpdateChecker::updateFailure(QString message) const
+{
+    Phase failed = Phase::failed(std::move(message), Phase::Step::update);
+    failed.route = m_route;
+    return failed;
 }
 
 Task<> UpdateChecker::install(QString image, UpdateInfo info, RunToken token)
@@ -343,12 +367,18 @@ Task<> UpdateChecker::install(QString image, UpdateInfo info, RunToken token)
         co_return;
     }
 
-    co_await saveToDownloads(image, info.downloadURL, token);
+    const Saved saved = co_await saveToDownloads(image, info.downloadURL, token);
     if (token.isStale())
         co_return;
     m_work = Work::none;
-    isPresented = false;
-    phase = Phase{};
+    if (saved.isShown) {
+        isPresented = false;
+        phase = Phase{};
+        co_return;
+    }
+    // Where no file manager shows it, the window tells where it went, also after it was closed meanwhile.
+    phase = Phase{.kind = Phase::Kind::saved, .info = info, .message = saved.path, .route = m_route};
+    isPresented = true;
 }
 
 } // namespace pelorin

@@ -34,6 +34,8 @@ public:
         QString message;
         Route route = Route::replace;
         Step step = Step::check;
+        // Whether a file manager was asked to show what was saved, whose path the message holds.
+        bool isShown = false;
 
         static Phase available(UpdateInfo info, Route route)
         {
@@ -81,8 +83,9 @@ public:
     static inline const Setting<double> lastCheck{"lastUpdateCheck"};
     static inline const Setting<double> skippedBuild{"skippedUpdateBuild"};
 
-    // Shows the user a genuine image or package that could not be installed. Set from above.
-    std::function<void(const QString& path)> openImage = [](const QString&) {};
+    // Shows the user a genuine image or package that could not be installed, and answers whether a file manager could
+    // be asked to. Set from above.
+    std::function<Task<bool>(QString path)> openImage = [](QString) -> Task<bool> { co_return false; };
 
 private:
     enum class Work { none, downloading, installing };
@@ -93,7 +96,13 @@ private:
     Task<> update(UpdateInfo, Route, RunToken);
     Task<> install(QString image, UpdateInfo, RunToken);
     Task<> installPackage(UpdateInfo, Route, RunToken);
-    Task<QString> saveToDownloads(QString file, QUrl source, RunToken);
+    struct Saved {
+        QString path;
+        bool isShown = false;
+    };
+    Task<Saved> saveToDownloads(QString file, QUrl source, RunToken);
+    // A failure of the update, under the route that it took.
+    Phase updateFailure(QString message) const;
 
     Installation m_installation;
     Clock& m_clock;

@@ -33,14 +33,16 @@ class Packages : public testing::Test {
 protected:
     static QString inHome(const QString& commands) { return shell("set -e; cd ~; " + commands).trimmed(); }
 
-    // A package of this name and version, compressed as dpkg-deb is told.
-    static QString make(const QString& name, const QString& version, const QString& compression = "xz")
+    // A package of this name and version, compressed as dpkg-deb is told, with a program of that many random bytes.
+    static QString make(const QString& name, const QString& version, const QString& compression = "xz",
+                        int programBytes = 2)
     {
-        return inHome(QString(R"(rm -rf deb && mkdir -p deb/DEBIAN deb/usr/bin && echo x >deb/usr/bin/%1
+        return inHome(QString(R"(rm -rf deb && mkdir -p deb/DEBIAN deb/usr/bin
+            head -c %4 /dev/urandom >deb/usr/bin/%1
             printf 'Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: M <m@example.org>\nDescription: d\n' \
                 >deb/DEBIAN/control
             dpkg-deb --root-owner-group -Z%3 -b deb %1_%2.deb >/dev/null; echo ~/%1_%2.deb)")
-                          .arg(name, version, compression));
+                          .arg(name, version, compression, QString::number(programBytes)));
     }
 };
 
@@ -52,6 +54,31 @@ TEST_F(Packages, ReadsTheNameAndVersionOfAPackageAndOfNothingElse)
     const QString notAPackage = inHome("tar -czf fake.deb deb; echo ~/fake.deb");
     EXPECT_EQ(readControl(notAPackage), std::nullopt);
     EXPECT_EQ(readControl(QDir::homePath() + "/missing.deb"), std::nullopt);
+}
+
+// What dpkg cannot read, PackageKit could only fail to install once the password was given.
+TEST_F(Packages, TellsAWholePackageFromOneThatDpkgCannotRead)
+{
+    // Each damage, done to the package at $1.
+    const std::pair<const char*, QString> damages[] = {
+        {"cut in half", R"(truncate -s $(($(stat -c %s "$1") / 2)) "$1")"},
+        {"ten bytes short", R"(truncate -s -10 "$1")"},
+        {"a byte changed in the data", R"(python3 -c 'import sys; f = open(sys.argv[1], "r+b"); f.seek(-5000, 2)
+b = f.read(1); f.seek(-1, 1); f.write(bytes([b[0] ^ 0xFF]))' "$1")"},
+        {"the data left out", R"(cd ~ && rm -rf members && mkdir members && cd members && ar x "$1"
+            ar rc "$1.new" debian-binary control.tar* && mv "$1.new" "$1")"},
+    };
+    // A program large enough that the data is most of the file.
+    const QString package = make("pelorin", "1.2.0-8", "xz", 200'000);
+    ASSERT_TRUE(isComplete(package));
+    inHome("cp " + package + " whole.deb");
+    for (const auto& [damage, commands] : damages) {
+        SCOPED_TRACE(damage);
+        inHome("cp whole.deb damaged.deb; set -- ~/damaged.deb; " + commands);
+        EXPECT_FALSE(isComplete(QDir::homePath() + "/damaged.deb"));
+    }
+    EXPECT_FALSE(isComplete(inHome("tar -czf fake.deb deb; echo ~/fake.deb")));
+    EXPECT_FALSE(isComplete(QDir::homePath() + "/missing.deb"));
 }
 
 TEST_F(Packages, KnowsTheInstalledVersionOfAFileThatDpkgListsAsThePackages)

@@ -32,10 +32,13 @@ protected:
         writeAtomically(path, text);
     }
 
-    void install(const QStringList& programs)
+    // Each program ends with the commands, after it has noted its call.
+    void install(const QStringList& programs, const QString& commands = "true")
     {
         for (const QString& program : programs) {
-            const QString script = QString("#!/bin/sh\necho \"%1 $*\" >%2\n").arg(program, m_folder.filePath("call"));
+            const QString script =
+                QString("#!/bin/sh\necho \"%1 $*\" >%2\n%3\n").arg(program, m_folder.filePath("call"), commands);
+            QFile::remove(m_folder.filePath(program));
             writeAtomically(m_folder.filePath(program), script.toUtf8());
             QFile::setPermissions(m_folder.filePath(program), QFile::ReadOwner | QFile::ExeOwner);
         }
@@ -99,13 +102,21 @@ TEST_F(DesktopApplicationsTest, OpensLinksAndWithoutAFileManagerTheFolderOfAFile
 {
     using namespace DesktopApplications;
     EXPECT_FALSE(canOpenURL());
+    EXPECT_FALSE(wait(showInFileManager("/usr/bin/env"))) << "Nothing could be asked to show it";
     install({"xdg-open"});
 
-    openURL(QUrl("--help"));
-    openURL(QUrl("https://lab.test/a b?c=$(d)"));
+    EXPECT_FALSE(openURL(QUrl("--help")));
+    EXPECT_TRUE(openURL(QUrl("https://lab.test/a b?c=$(d)")));
     EXPECT_EQ(nextCall(), "xdg-open https://lab.test/a%20b?c=$(d)");
-    showInFileManager("/usr/bin/env");
+    EXPECT_TRUE(wait(showInFileManager("/usr/bin/env")));
     EXPECT_EQ(nextCall(), "xdg-open file:///usr/bin");
+
+    // An xdg-open that finds no program for folders, and one that goes on while the program it started runs.
+    install({"xdg-open"}, "exit 3");
+    EXPECT_FALSE(wait(showInFileManager("/usr/bin/env")));
+    EXPECT_EQ(nextCall(), "xdg-open file:///usr/bin");
+    install({"xdg-open"}, "exec /bin/sleep 30");
+    EXPECT_TRUE(wait(showInFileManager("/usr/bin/env")));
 }
 
 // Maps programs take "geo:" links; the user's default wins over any other program that takes them.

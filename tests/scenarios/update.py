@@ -47,6 +47,12 @@ def debian_package(version):
     return package
 
 
+def cut_short(package):
+    with package.open("r+b") as file:
+        file.truncate(package.stat().st_size - 10)
+    return package
+
+
 def installed_by_dpkg(version):
     """A dpkg database in which the package pelorin of that version holds the program that trusts the tests' key."""
     database = pathlib.Path.home() / "dpkg"
@@ -202,6 +208,26 @@ class Update(Scenario):
         self.assertIsNone(pelorin.process.poll())
         self.assertEqual(list(CACHE.glob("**/*.tar.gz")), [])
 
+    def test_a_build_folder_copy_without_a_file_manager_says_where_the_image_went(self):
+        (SERVER / "go").touch()
+        self.addCleanup(lambda: DOWNLOADS.unlink() if DOWNLOADS.is_file() else shutil.rmtree(DOWNLOADS, True))
+        pelorin = self.launch(program=TRUSTING)
+        pelorin.click("Download to Downloads")
+        pelorin.find("It is saved as “~/Downloads/Pelorin-1.42-42.tar.gz”.")
+        pelorin.find("Update saved to Downloads")
+        image = SERVER / "Pelorin-1.42-42.tar.gz"
+        self.assertEqual((DOWNLOADS / image.name).read_bytes(), image.read_bytes())
+        pelorin.click("OK")
+        pelorin.wait_until_gone("Update saved to Downloads")
+
+        shutil.rmtree(DOWNLOADS)
+        DOWNLOADS.write_text("")
+        check_for_updates(pelorin)
+        pelorin.click("Download to Downloads")
+        pelorin.find(f"Couldn't save the update: “{DOWNLOADS}” isn't a folder. The download was deleted.")
+        pelorin.find("The update couldn't be saved")
+        self.assertEqual(list(CACHE.glob("**/*.tar.gz")), [])
+
     def test_a_packaged_copy_hands_only_the_signed_newer_package_to_packagekit(self):
         (SERVER / "go").touch()
         for name in "update.json", "Pelorin-1.42-42.tar.gz":
@@ -210,16 +236,23 @@ class Update(Scenario):
         PACKAGES.mkdir(exist_ok=True)
         run("openssl", "genpkey", "-algorithm", "ed25519", "-out", stranger)
         write_settings(autoCheckUpdates=False)
-        refused = {"a stranger's signature": (debian_package("1.0.0-42"), stranger),
-                   "an older version": (debian_package("0.9.0-42"), BUILD / "tests/trusting/key.pem")}
-        for case, (package, key) in refused.items():
+        maker = BUILD / "tests/trusting/key.pem"
+        unverified = "The download couldn't be verified and was deleted."
+        # Each makes its package when its turn comes, since all have the same name.
+        refused = {
+            "a stranger's signature": (lambda: debian_package("1.0.0-42"), stranger, unverified),
+            "an older version": (lambda: debian_package("0.9.0-42"), maker, unverified),
+            "a package cut short before it was signed": (lambda: cut_short(debian_package("1.0.0-42")), maker,
+                                                         "The package is incomplete or damaged and was deleted."),
+        }
+        for case, (package, key, told) in refused.items():
             with self.subTest(case), PackageKit() as packagekit, Environment(**installed_by_dpkg("1.0.0-41")):
-                publish(42, package, key)
+                publish(42, package(), key)
                 pelorin = self.launch(program=TRUSTING)
                 check_for_updates(pelorin)
                 pelorin.find("Pelorin 1.42 is available")
                 pelorin.click("Download & Install")
-                pelorin.find("The download couldn't be verified and was deleted.")
+                pelorin.find(told)
                 pelorin.find("The update couldn't be installed")
                 self.assertEqual(packagekit.calls(), [])
                 self.assertEqual(leftovers(), [])
@@ -246,8 +279,9 @@ class Update(Scenario):
         check_for_updates(pelorin)
         pelorin.click("Download to Downloads")
         pelorin.find("The download couldn't be verified and was deleted.")
+        pelorin.find("The update couldn't be saved")
         pelorin.click("OK")
-        pelorin.wait_until_gone("Update check failed")
+        pelorin.wait_until_gone("The update couldn't be saved")
 
 
 if __name__ == "__main__":

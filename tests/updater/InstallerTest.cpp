@@ -1,6 +1,7 @@
 #include "updater/Installer.h"
 #include "Release.h"
 #include "platform/HttpClient.h"
+#include "updater/views/UpdateSheet.h"
 
 namespace pelorin {
 
@@ -27,7 +28,10 @@ protected:
     {
         const QString before = snapshot();
         UpdateChecker updater(installation, clock);
-        updater.openImage = [](const QString& path) { ADD_FAILURE() << "Opened " << path; };
+        updater.openImage = [](const QString& path) {
+            ADD_FAILURE() << "Opened " << path;
+            return answered(true);
+        };
         updater.downloadAndInstall(info);
         EXPECT_TRUE(reaches(updater, Kind::failed));
         EXPECT_EQ(updater.phase.value().step, UpdateChecker::Phase::Step::update);
@@ -41,7 +45,10 @@ protected:
     {
         QString opened;
         UpdateChecker updater(installation, clock);
-        updater.openImage = [&](const QString& path) { opened = path; };
+        updater.openImage = [&](const QString& path) {
+            opened = path;
+            return answered(true);
+        };
         updater.isPresented = true;
         updater.downloadAndInstall(info);
         EXPECT_TRUE(reaches(updater, Kind::idle)) << updater.phase.value().message;
@@ -158,6 +165,36 @@ TEST_F(Install, HandsOverAGenuineImageThatItCannotSwapIn)
     info.downloadURL = QUrl("https://updates.pelorin.example/mac/..%2Fupdates%2FPelorin-1.8-8.tar.gz");
     EXPECT_EQ(fallback(info), "Downloads/Pelorin-1.8-8 3.tar.gz");
     EXPECT_EQ(inHome("ls -A Applications"), "Pelorin.app");
+}
+
+// Without a file manager to show it, the window says where the image went, and stays open to say so. A Downloads that
+// is no folder is said to be none, and the image is not kept in the cache, where nobody would find it.
+TEST_F(Install, SaysWhereTheImageWentWhereNoFileManagerShowsIt)
+{
+    installation.bundle.reset();
+    UpdateChecker updater(installation, clock);
+    const UpdateSheet sheet(updater);
+    QString opened;
+    updater.openImage = [&](const QString& path) {
+        opened = path;
+        return answered(false);
+    };
+    updater.downloadAndInstall(manifest());
+    ASSERT_TRUE(reaches(updater, Kind::saved)) << updater.phase.value().message;
+    EXPECT_TRUE(updater.isPresented);
+    EXPECT_EQ(sheet.title(), "Update saved to Downloads");
+    EXPECT_EQ(sheet.subtitle(), "It is saved as “~/Downloads/Pelorin-1.8-8.tar.gz”.");
+    EXPECT_EQ(readFile(opened), readFile(image));
+
+    inHome("rm -r Downloads; touch Downloads");
+    const QString before = snapshot();
+    updater.isPresented = false;
+    updater.downloadAndInstall(manifest());
+    ASSERT_TRUE(reaches(updater, Kind::failed));
+    EXPECT_EQ(sheet.title(), "The update couldn't be saved");
+    EXPECT_EQ(sheet.subtitle(), "Couldn't save the update: “" + QDir::homePath() +
+                                    "/Downloads” isn't a folder. The download was deleted.");
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Install, SwapsOnceTheOldProcessHasEnded)

@@ -3,6 +3,8 @@
 #include "updater/Installer.h"
 #include "updater/views/UpdateSheet.h"
 
+#include <QDBusConnectionInterface>
+
 namespace pelorin {
 
 namespace {
@@ -27,6 +29,11 @@ private:
     QString m_heard;
 };
 
+bool isPackageKitRunning()
+{
+    return QDBusConnection::systemBus().interface()->isServiceRegistered("org.freedesktop.PackageKit");
+}
+
 // Build 7 installed by dpkg as pelorin 1.0.0-7, and build 8 published also as a Debian package.
 class PackageUpdate : public Release {
 protected:
@@ -37,17 +44,19 @@ protected:
         publishPackage("1.0.0-8");
     }
 
-    // Signs the package with the key and names it in the manifest of build 8.
+    // Signs the package with the key, after the commands have done what they do to it, and names it in the manifest of
+    // build 8.
     static void publishPackage(const QString& version, const QString& key = "maker.pem",
-                               const QString& name = "pelorin")
+                               const QString& name = "pelorin", const QString& commands = "true")
     {
         inHome(QString(R"(rm -rf deb && mkdir -p deb/DEBIAN
             printf 'Package: %3\nVersion: %1\nArchitecture: all\nMaintainer: M <m@example.org>\nDescription: d\n' \
                 >deb/DEBIAN/control
             dpkg-deb --root-owner-group -b deb pelorin_1.0.0-8_all.deb >/dev/null
+            %4
             $PELORIN_SOURCE/packaging/image.py %2 make Pelorin --output $PELORIN_SANDBOX/updates --version 1.8 \
                 --build 8 --package pelorin_1.0.0-8_all.deb)")
-                   .arg(version, key, name));
+                   .arg(version, key, name, commands));
     }
 
     QString package() const { return server + "/pelorin_1.0.0-8_all.deb"; }
@@ -62,7 +71,10 @@ protected:
     UpdateChecker& offered(Route route)
     {
         updater.emplace(installation, clock);
-        updater->openImage = [this](const QString& path) { opened = path; };
+        updater->openImage = [this](const QString& path) {
+            opened = path;
+            return answered(hasFileManager);
+        };
         updater->checkForUpdates();
         EXPECT_TRUE(reaches(*updater, Kind::available));
         EXPECT_EQ(updater->phase.value().route, route);
@@ -72,6 +84,7 @@ protected:
 
     std::optional<UpdateChecker> updater;
     QString opened;
+    bool hasFileManager = true;
 };
 
 TEST_F(PackageUpdate, HandsTheVerifiedPackageToPackageKit)
@@ -149,6 +162,27 @@ TEST_F(PackageUpdate, RefusesAPackageThatIsNotTheNewerOnePublishedAndHandsNothin
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// Signed by the maker as it was published, but cut short: neither PackageKit nor Downloads gets what dpkg cannot read.
+TEST_F(PackageUpdate, RefusesASignedPackageThatIsIncomplete)
+{
+    publishPackage("1.0.0-8", "maker.pem", "pelorin", "truncate -s -10 pelorin_1.0.0-8_all.deb");
+    const QString before = snapshot();
+    std::optional<PackageKitService> packageKit(std::in_place);
+    for (const Route route : {Route::installPackage, Route::savePackage}) {
+        SCOPED_TRACE(int(route));
+        UpdateChecker& updater = offered(route);
+        ASSERT_TRUE(reaches(updater, Kind::failed));
+        EXPECT_EQ(updater.phase.value().message, "The package is incomplete or damaged and was deleted.");
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(opened.isEmpty());
+        if (packageKit) {
+            EXPECT_FALSE(packageKit->heard().contains("InstallFiles"));
+            packageKit.reset();
+            ASSERT_TRUE(waitUntil([] { return !isPackageKitRunning(); }));
+        }
+    }
+}
+
 TEST_F(PackageUpdate, SaysWhyPackageKitDidNotInstallIt)
 {
     PackageKitService packageKit("fails 'Not authorized.'");
@@ -160,16 +194,40 @@ TEST_F(PackageUpdate, SaysWhyPackageKitDidNotInstallIt)
     EXPECT_EQ(inHome("find .cache -name '*.deb'"), "");
 }
 
-TEST_F(PackageUpdate, DoesNotWaitForAPackageKitThatHasEnded)
+// However PackageKit goes, it is said in a sentence, not in the bus's words, and the download goes too.
+TEST_F(PackageUpdate, SaysInASentenceThatPackageKitHasGone)
 {
-    std::optional<PackageKitService> packageKit(std::in_place, "waits");
-    UpdateChecker& updater = offered(Route::installPackage);
-    ASSERT_TRUE(waitUntil([&] { return packageKit->heard().contains("InstallFiles"); }));
-    EXPECT_EQ(updater.phase.value().kind, Kind::installing);
-    packageKit.reset();
-    ASSERT_TRUE(reaches(updater, Kind::failed));
-    EXPECT_EQ(updater.phase.value().message,
-              "The system's installer didn't install it: PackageKit stopped before it was done.");
+    const QString told = "The system's installer didn't install it: ";
+    {
+        // Ended while it waits, as for a password.
+        std::optional<PackageKitService> packageKit(std::in_place, "waits");
+        UpdateChecker& updater = offered(Route::installPackage);
+        ASSERT_TRUE(waitUntil([&] { return packageKit->heard().contains("InstallFiles"); }));
+        EXPECT_EQ(updater.phase.value().kind, Kind::installing);
+        packageKit.reset();
+        ASSERT_TRUE(reaches(updater, Kind::failed));
+        EXPECT_EQ(updater.phase.value().message, told + "PackageKit stopped before it was done.");
+    }
+    {
+        PackageKitService packageKit("leaves");
+        UpdateChecker& updater = offered(Route::installPackage);
+        ASSERT_TRUE(reaches(updater, Kind::failed));
+        EXPECT_TRUE(packageKit.heard().contains("InstallFiles"));
+        EXPECT_EQ(updater.phase.value().message, told + "PackageKit stopped before it was done.");
+    }
+    {
+        // Gone between the offer and the button.
+        std::optional<PackageKitService> packageKit(std::in_place);
+        updater.emplace(installation, clock);
+        updater->checkForUpdates();
+        ASSERT_TRUE(reaches(*updater, Kind::available));
+        EXPECT_EQ(updater->phase.value().route, Route::installPackage);
+        packageKit.reset();
+        ASSERT_TRUE(waitUntil([] { return !isPackageKitRunning(); }));
+        updater->downloadAndInstall(updater->phase.value().info);
+        ASSERT_TRUE(reaches(*updater, Kind::failed));
+        EXPECT_EQ(updater->phase.value().message, told + "PackageKit isn't running.");
+    }
     EXPECT_EQ(inHome("find .cache -name '*.deb'"), "");
 }
 
@@ -183,14 +241,18 @@ TEST_F(PackageUpdate, SavesThePackageForAptWhereThereIsNoPackageKit)
     {
         const UpdateSheet sheet(updater);
         EXPECT_EQ(sheet.title(), "Update saved to Downloads");
-        EXPECT_TRUE(sheet.subtitle().endsWith("\nsudo apt install ./pelorin_1.0.0-8_all.deb")) << sheet.subtitle();
+        EXPECT_EQ(sheet.subtitle(), "The file manager shows it. To install it, open a terminal in Downloads and "
+                                    "type:\nsudo apt install ./pelorin_1.0.0-8_all.deb");
     }
 
-    // Downloads already has a file of that name.
+    // Downloads already has a file of that name, and no file manager shows the new one.
+    hasFileManager = false;
     UpdateChecker& again = offered(Route::savePackage);
     ASSERT_TRUE(reaches(again, Kind::saved));
     EXPECT_EQ(opened, QDir::homePath() + "/Downloads/pelorin_1.0.0-8_all 2.deb");
-    EXPECT_TRUE(UpdateSheet(again).subtitle().endsWith("\nsudo apt install './pelorin_1.0.0-8_all 2.deb'"));
+    EXPECT_EQ(UpdateSheet(again).subtitle(), "It is saved as “~/Downloads/pelorin_1.0.0-8_all 2.deb”. To install it, "
+                                             "open a terminal in Downloads and type:\nsudo apt install "
+                                             "'./pelorin_1.0.0-8_all 2.deb'");
 }
 
 TEST_F(PackageUpdate, DownloadsNothingWhenTheReleaseHasNoPackage)

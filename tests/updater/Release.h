@@ -7,6 +7,12 @@
 
 namespace pelorin {
 
+// What the file manager answers when the updater asks it to show a file: whether it does.
+inline Task<bool> answered(bool isShown)
+{
+    co_return isShown;
+}
+
 // Build 7 of a tiny program installed in ~/Applications, and build 8 on the update server, made by the packaging
 // script.
 class Release : public testing::Test {

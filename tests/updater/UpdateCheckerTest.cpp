@@ -177,9 +177,7 @@ TEST_F(UpdateCheck, TheWindowStaysOpenOnWhatTheUserAskedFor)
         ElementsAre("Update check failed", "Couldn't check for updates: the update server's answer couldn't be read."));
     QFile::remove(server + "/update.json");
     EXPECT_THAT(outcome(Kind::failed),
-                ElementsAre("Update check failed",
-                            "Couldn't check for updates: the update server's answer couldn't be read (HTTP status "
-                            "404)."));
+                ElementsAre("Update check failed", "Couldn't check for updates: the update server answered HTTP 404."));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "updater/ReleaseNotes.h"
 
 #include <QAccessibleEvent>
+#include <QDir>
+#include <QFileInfo>
 
 namespace pelorin {
 
@@ -26,6 +28,11 @@ QString packageName(const UpdateInfo& info)
     const QString name = info.debianPackage ? info.debianPackage->downloadURL.fileName() : QString();
     static const QRegularExpression plain(R"(\A\w[\w.+-]{0,99}\.deb\z)");
     return plain.match(name).hasMatch() ? name : "pelorin.deb";
+}
+
+bool isSaving(Route route)
+{
+    return route == Route::saveImage || route == Route::savePackage;
 }
 
 View NoteLabel(const QString& note)
@@ -118,8 +125,9 @@ QString UpdateSheet::title() const
     case Kind::available: return "Pelorin " + phase.info.version + " is available";
     case Kind::downloading: return "Downloading update";
     case Kind::failed:
-        return phase.step == UpdateChecker::Phase::Step::check ? "Update check failed"
-                                                               : "The update couldn't be installed";
+        if (phase.step == UpdateChecker::Phase::Step::check)
+            return "Update check failed";
+        return isSaving(phase.route) ? "The update couldn't be saved" : "The update couldn't be installed";
     case Kind::idle:
     case Kind::checking: return "Checking for updates…";
     case Kind::upToDate: return "You're up to date";
@@ -141,12 +149,23 @@ QString UpdateSheet::subtitle() const
     case Kind::upToDate: return "Pelorin " + currentVersion() + " is the latest version.";
     case Kind::idle:
     case Kind::checking: return "Contacting " + host(Endpoint::updates) + "…";
-    case Kind::saved:
-        return "The file manager shows it. To install it, open a terminal in Downloads and type:\n" +
-               aptCommand(phase.message);
+    case Kind::saved: return savedText();
     case Kind::installed: return "It takes effect when Pelorin is next opened.";
     }
     Q_UNREACHABLE();
+}
+
+// Where no file manager shows the file, it is said where it is.
+QString UpdateSheet::savedText() const
+{
+    const UpdateChecker::Phase& phase = updater.phase.value();
+    const QString home = QDir::homePath() + '/';
+    const QString path = phase.message.startsWith(home) ? "~/" + phase.message.sliced(home.size()) : phase.message;
+    const QString where = phase.isShown ? "The file manager shows it." : "It is saved as “" + path + "”.";
+    if (phase.route != Route::savePackage)
+        return where;
+    return where + " To install it, open a terminal in Downloads and type:\n" +
+           aptCommand(QFileInfo(phase.message).fileName());
 }
 
 QString UpdateSheet::actionTitle() const

@@ -20,6 +20,7 @@ private:
     View offerButtons();
     QString offerText() const;
     QString progressText() const;
+    QString savedText() const;
 
     UpdateChecker& updater;
     QPropertyNotifier m_messageWatch;
