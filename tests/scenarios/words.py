@@ -1,5 +1,6 @@
 """Walks every page, panel, sheet, menu and settings tab, and the command line, and fails on any shown or spoken text
-that names another system's parts or writes keys with its glyphs. It lists every such text with where it was found."""
+that names another system's parts, says what is not so here or writes keys with its glyphs. It lists every such text
+with where it was found."""
 
 import os
 import pathlib
@@ -13,6 +14,10 @@ REFUSED = re.compile(r"\bMacs?\b|macOS|\bDock\b|⌘-Tab|Finder|Spotlight|Launchp
                      r"[Mm]enu [Bb]ar|Low Power Mode|[Ss]tartup disk|Apple Maps|maps\.apple|Left fan|"
                      r"Right fan|Zero KB|\bWired\b|\bChip\b|\d+ × \d+ pt\b|\d°(?!C)|C02DEMO|turned off for Pelorin|"
                      r"System files")
+# True only of some computers, or not the words that this one uses: the sandbox has no Wi-Fi and no battery, and its
+# update server answers 404, which is read. The bus's own words are for nobody but programs.
+UNTRUE = re.compile(r"Wi-Fi is connected|save battery|[Nn]etwork services|IP Checkup|couldn't be read \(HTTP|"
+                    r"org\.freedesktop\.|D-Bus")
 # A glyph may stand beside its name, as a recorded hot key shows it, never alone.
 GLYPHS = {"⌘": "Super", "⌥": "Alt", "⌃": "Ctrl"}
 PANEL = "Pelorin Panel"
@@ -52,7 +57,7 @@ PROGRAM_ROW = r".+, \d+"  # A program's name and its process number.
 
 def offence(text, said):
     """The refused part of a text, or None. `said` is all that its element says, in which a glyph must be named."""
-    if refused := REFUSED.search(text):
+    if refused := REFUSED.search(text) or UNTRUE.search(text):
         return refused.group()
     return "".join(glyph for glyph, name in GLYPHS.items() if glyph in text and name not in said) or None
 
