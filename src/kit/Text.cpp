@@ -169,9 +169,14 @@ View Label(Value<QString> text, Value<QString> symbol, Font font, Value<Tint> ti
     return Row{Symbol{std::move(symbol), font.size, tint}, Text{std::move(text), font, tint}.lineLimit(1)}.spacing(6);
 }
 
-View Badge(Value<QString> text, Value<Tint> ink, Value<Tint> fill, Font font)
+View Badge(Value<QString> text, Value<Tint> ink, Value<Tint> fill, Font font, int horizontalPadding,
+           int verticalPadding)
 {
-    return Text{std::move(text), font, std::move(ink)}.lineLimit(1).padding(8, 2).background(std::move(fill), capsule);
+    const auto colours = [ink = std::move(ink), fill = std::move(fill)] { return legibleBadge(ink(), fill()); };
+    return Text{std::move(text), font, [colours] { return colours().ink; }}
+        .lineLimit(1)
+        .padding(horizontalPadding, verticalPadding)
+        .background([colours] { return colours().fill; }, capsule);
 }
 
 } // namespace pelorin

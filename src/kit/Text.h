@@ -23,6 +23,7 @@ QStringList wrappedLines(const QString& text, const QFont&, int width, int lineL
 View Label(Value<QString> text, Value<QString> symbol, Font = Font::body, Value<Tint> = Tint::primary);
 
 // A short text on a capsule.
-View Badge(Value<QString> text, Value<Tint> ink, Value<Tint> fill, Font = Font::caption.semibold());
+View Badge(Value<QString> text, Value<Tint> ink, Value<Tint> fill, Font = Font::caption.semibold(),
+           int horizontalPadding = 8, int verticalPadding = 2);
 
 } // namespace pelorin

@@ -97,14 +97,32 @@ QRgb legibleInk(QRgb ink, QRgb ground, QRgb otherGround, QRgb toward)
     return (legible & RGB_MASK) | (ink & ~RGB_MASK);
 }
 
+QRgb darkened(QRgb fill, QRgb text)
+{
+    return movedUntil(fill, 0xFF000000, [=](QRgb color) { return contrast(text, color) >= leastTextContrast; });
+}
+
+// One appearance of a badge, whose fill lies on one of two grounds and whose ink moves toward black or white.
+std::pair<QRgb, QRgb> badgeColours(QRgb ink, QRgb fill, QRgb ground, QRgb otherGround, QRgb toward)
+{
+    if (qAlpha(fill) == 255 && luminance(ink | ~RGB_MASK) > luminance(fill))
+        return {ink, darkened(fill, ink)};
+    return {legibleInk(ink, composed(fill, ground), composed(fill, otherGround), toward), fill};
+}
+
 } // namespace
 
 Tint legibleFill(Tint fill, Tint text)
 {
-    const auto darkened = [](QRgb fill, QRgb text) {
-        return movedUntil(fill, 0xFF000000, [=](QRgb color) { return contrast(text, color) >= leastTextContrast; });
-    };
     return {darkened(fill.light, text.light), darkened(fill.dark, text.dark)};
+}
+
+BadgeColours legibleBadge(Tint ink, Tint fill)
+{
+    const auto [lightInk, lightFill] =
+        badgeColours(ink.light, fill.light, Tint::ground.light, Tint::card.light, 0xFF000000);
+    const auto [darkInk, darkFill] = badgeColours(ink.dark, fill.dark, Tint::card.dark, Tint::ground.dark, 0xFFFFFFFF);
+    return {{lightInk, darkInk}, {lightFill, darkFill}};
 }
 
 Tint legibleText(Tint ink)

@@ -31,6 +31,13 @@ QRgb composed(QRgb color, QRgb ground);
 double contrast(QRgb color, QRgb ground);
 // The fill darkened just enough, in each appearance, for text in this colour to keep a contrast of 4.5 on it.
 Tint legibleFill(Tint fill, Tint text);
+// The colours of a badge: text lighter than an opaque fill keeps it and darkens the fill, as white does on red; other
+// text, such as green on a pale green, is moved until it is legible where the fill lies on the ground or on a card.
+struct BadgeColours {
+    Tint ink;
+    Tint fill;
+};
+BadgeColours legibleBadge(Tint ink, Tint fill);
 // Text in a colour such as green, moved just enough toward black in the light appearance and toward white in the dark
 // one to keep a contrast of 4.5 on the window's ground and on cards. Its transparency stays, as a dimmed text's does.
 Tint legibleText(Tint ink);
@@ -38,8 +45,8 @@ Tint legibleText(Tint ink);
 inline constexpr Tint brandBlue = Tint::fixed(0xFF1F5FD1);
 
 inline constexpr Tint Tint::primary{0xFF1B1E25, 0xFFECEEF2};
-// Text in each grey keeps a contrast of 4.5 with every ground it is drawn on.
-inline constexpr Tint Tint::secondary{0xFF5F6572, 0xFF9DA3AF};
+// Text in each grey keeps a contrast of 4.5 with every ground it is drawn on, such as the track of a segmented control.
+inline constexpr Tint Tint::secondary{0xFF5F6572, 0xFFA0A6B2};
 inline constexpr Tint Tint::tertiary{0xFF6A707C, 0xFF8A909C};
 inline constexpr Tint Tint::quaternary{0x121B2540, 0x18FFFFFF};
 inline constexpr Tint Tint::accent{0xFF1E69E3, 0xFF3F8AFF};

@@ -89,6 +89,63 @@ TEST(Contrast, ColouredTextIsMadeLegibleAndTheGreysAreLeftAlone)
     EXPECT_EQ(qAlpha(legibleText(Tint::green.opacity(0.6)).light), qAlpha(Tint::green.opacity(0.6).light));
 }
 
+// The nine colours of groups, and the accent, as badges: white on each, as a chip's count of monitors that are down and
+// "VPN / Proxy" are, and each on a pale tint of its own, as "Open" is.
+TEST(Contrast, BadgesAreLegibleInEveryColourOnTheGroundAndOnCards)
+{
+    const Named colours[] = {
+        {"blue", Tint::blue}, {"indigo", Tint::indigo}, {"purple", Tint::purple}, {"pink", Tint::pink},
+        {"red", Tint::red},   {"orange", Tint::orange}, {"yellow", Tint::yellow}, {"green", Tint::green},
+        {"gray", Tint::gray}, {"accent", Tint::accent},
+    };
+    for (const Named& colour : colours) {
+        for (const auto& [ink, fill] :
+             {std::pair{Tint::white, colour.tint}, {colour.tint, colour.tint.opacity(0.15)}}) {
+            const BadgeColours badge = legibleBadge(ink, fill);
+            for (const Named& under : {ground, card}) {
+                for (const Mode mode : {Mode::light, Mode::dark}) {
+                    const QRgb shownFill = composed(form(badge.fill, mode), form(under.tint, mode));
+                    EXPECT_GE(contrast(form(legibleText(badge.ink), mode), shownFill), 4.5)
+                        << (ink == Tint::white ? "white on " : "on a pale ") << colour.name << ", on " << under.name
+                        << (mode == Mode::light ? ", light" : ", dark");
+                }
+            }
+        }
+    }
+}
+
+// What the badge and the segmented control paint, on a card: white on the badge's fill, and the grey of an unselected
+// segment on the control's track.
+TEST(Contrast, BadgesAndUnselectedSegmentsPaintLegibleGrounds)
+{
+    const Tint fills[] = {Tint::blue,   Tint::indigo, Tint::purple, Tint::pink, Tint::red,
+                          Tint::orange, Tint::yellow, Tint::green,  Tint::gray, Tint::accent};
+    Row badges;
+    for (const Tint fill : fills)
+        badges.add(Badge("VPN / Proxy", Tint::white, fill, Font::caption.bold()));
+    const View segments = Segmented({{"Records", true, [] {}}, {"Propagation", false, [] {}}});
+    const View card = Column{badges.spacing(6), segments}.spacing(12).padding(20).glassCard();
+    Stage stage(Column{card}.padding(20));
+    // The colour at a point of a view, as painted over all that lies below it.
+    const auto seen = [&stage](QWidget* widget, QPoint point) {
+        return stage.grab().toImage().pixel(widget->mapTo(&stage, point));
+    };
+    // Left of the text, in the middle of the capsule's round end.
+    const auto insideLeft = [](QWidget* widget) { return QPoint(4, widget->height() / 2); };
+    QWidget* unselected = pelorin::button(&stage, "Propagation");
+    const auto shownBadges = badges.widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(shownBadges.size(), std::ssize(fills));
+    for (const Mode mode : {Mode::light, Mode::dark}) {
+        Theme::setAppearance(mode == Mode::light ? AppearanceMode::light : AppearanceMode::dark);
+        settle();
+        const char* appearance = mode == Mode::light ? "light" : "dark";
+        for (QWidget* badge : shownBadges)
+            EXPECT_GE(contrast(0xFFFFFFFF, seen(badge, insideLeft(badge))), 4.5) << appearance;
+        EXPECT_GE(contrast(form(Tint::secondary, mode), seen(unselected, insideLeft(unselected))), 4.5) << appearance;
+    }
+    Theme::setAppearance(AppearanceMode::system);
+}
+
 // The ring stands out from the control's fill and from the ground around the control.
 TEST(Contrast, TheFocusRingStandsOutFromEveryFillAndGround)
 {

@@ -26,10 +26,7 @@ View chipButton(const Chip& chip)
             chip.dot,
             Text{chip.title, [=] { return isSelected() ? Font::headline : Font::body; }}.lineLimit(1).maxWidth(260),
             Symbol{"pause.fill", 14, Tint::secondary}.accessibilityLabel("paused").visible(chip.isPaused),
-            Text{[=] { return QString::number(downCount()); }, Font::caption.bold(), Tint::white}
-                .lineLimit(1)
-                .padding(6, 1)
-                .background(Tint::red, capsule)
+            Badge([=] { return QString::number(downCount()); }, Tint::white, Tint::red, Font::caption.bold(), 6, 1)
                 .visible([=] { return downCount() > 0; }),
         }
             .spacing(6)
