@@ -32,6 +32,9 @@ Error replyError(const QDBusMessage& reply)
     const QString name = reply.errorName();
     if (name == "org.freedesktop.DBus.Error.ServiceUnknown" || name == "org.freedesktop.DBus.Error.NameHasNoOwner")
         return Error("PackageKit isn't running.");
+    // The bus starts it on demand, which can fail or take too long.
+    if (name.startsWith("org.freedesktop.DBus.Error.Spawn.") || name == "org.freedesktop.DBus.Error.TimedOut")
+        return Error("PackageKit couldn't be started.");
     if (name == "org.freedesktop.DBus.Error.AccessDenied")
         return Error("The system bus doesn't let Pelorin reach PackageKit.");
     // No reply, a time-out, or a transaction that is gone.
