@@ -213,12 +213,13 @@ class Update(Scenario):
         self.addCleanup(lambda: DOWNLOADS.unlink() if DOWNLOADS.is_file() else shutil.rmtree(DOWNLOADS, True))
         pelorin = self.launch(program=TRUSTING)
         pelorin.click("Download to Downloads")
-        pelorin.find("It is saved as “~/Downloads/Pelorin-1.42-42.tar.gz”.")
-        pelorin.find("Update saved to Downloads")
+        saved = "It is saved as “~/Downloads/Pelorin-1.42-42.tar.gz”."
+        pelorin.find(saved)
+        self.assertEqual(pelorin.find("Software Update", "dialog").description, f"Update saved to Downloads. {saved}")
         image = SERVER / "Pelorin-1.42-42.tar.gz"
         self.assertEqual((DOWNLOADS / image.name).read_bytes(), image.read_bytes())
-        pelorin.click("OK")
-        pelorin.wait_until_gone("Update saved to Downloads")
+        key("Return")
+        pelorin.wait_until_gone(saved)
 
         shutil.rmtree(DOWNLOADS)
         DOWNLOADS.write_text("")
