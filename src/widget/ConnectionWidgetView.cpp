@@ -76,7 +76,8 @@ View ConnectionWidgetView::header() const
         Spacer{4},
     };
     if (details().proxy == true && !isSmall()) {
-        row.add(TrackedText("VPN", Font{9, QFont::ExtraBold}, 0.5, color(brandGreen, Tint::primary))
+        // Green on its own tint over the blue would keep a contrast of only 3.2 to 3.9.
+        row.add(TrackedText("VPN", Font{9, QFont::ExtraBold}, 0.5, color(brandMint, Tint::primary))
                     .padding(6, 2)
                     .background(color(brandGreen.opacity(0.22), Tint::secondary.opacity(0.2)), capsule));
     }

@@ -1,9 +1,11 @@
+#include "kit/Kit.h"
 #include "platform/WidgetCenter.h"
 #include "support/ManualClock.h"
 #include "support/Stage.h"
 #include "widget/ConnectionWidgetView.h"
 #include "widget/DisplayText.h"
 #include "widget/TimelineRunner.h"
+#include "widget/WidgetBrandBackground.h"
 
 #include <QFontInfo>
 
@@ -88,6 +90,35 @@ TEST(WidgetView, ShowsWhatFitsEachSize)
         EXPECT_EQ(stage.texts().join('|'), texts);
     }
     EXPECT_EQ(QFontInfo(sevenSegmentFont(34)).family(), "DSEG7 Classic");
+}
+
+// The badge stands out from its fill where it lies on the brand's blue: its brightest ink from the most common colour
+// of its capsule, as painted.
+TEST(WidgetView, TheVPNBadgeIsLegibleOnTheBlue)
+{
+    const ConnectionEntry entry{QDateTime({2026, 1, 2}, {9, 41, 30}), IPDetails::demo()};
+    const View view = ConnectionWidgetView{WidgetFamily::medium, WidgetRenderingMode::fullColor, entry};
+    Stage stage(Overlay{WidgetBrandBackground(22), view.padding(16)}, ConnectionWidget::supportedFamilies[1].size);
+    settle();
+    const auto named = stage.findChildren<QWidget*>();
+    const auto text = std::ranges::find_if(named, [](QWidget* widget) { return widget->accessibleName() == "VPN"; });
+    ASSERT_NE(text, named.end());
+    const QImage shown = stage.grab().toImage();
+    // The text and the padding on either side of it.
+    const QRect badge = QRect((*text)->mapTo(&stage, QPoint()), (*text)->size()).adjusted(-5, 0, 5, 0);
+    QHash<QRgb, int> counts;
+    QRgb brightest = 0xFF000000;
+    QRgb fill = 0;
+    for (int y = badge.top(); y <= badge.bottom(); ++y) {
+        for (int x = badge.left(); x <= badge.right(); ++x) {
+            const QRgb pixel = shown.pixel(x, y);
+            if (++counts[pixel] > counts.value(fill))
+                fill = pixel;
+            if (qGray(pixel) > qGray(brightest))
+                brightest = pixel;
+        }
+    }
+    EXPECT_GE(contrast(brightest, fill), 4.5) << QColor(brightest).name() << " on " << QColor(fill).name();
 }
 
 } // namespace
