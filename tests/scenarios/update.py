@@ -180,8 +180,9 @@ class Update(Scenario):
         self.assertEqual(os.listdir(BUNDLE.parent), ["Pelorin.app"])
         self.assertEqual(list(CACHE.glob("**/*.tar.gz")), [])
         self.assertFalse(DOWNLOADS.exists() and os.listdir(DOWNLOADS))
+        pelorin.find("The update couldn't be installed")
         pelorin.click("OK")
-        pelorin.wait_until_gone("Update check failed")
+        pelorin.wait_until_gone("The update couldn't be installed")
 
     def test_a_build_folder_copy_promises_no_reopening_and_saves_the_image_to_downloads(self):
         (SERVER / "go").touch()
