@@ -195,13 +195,13 @@ void prepare(QProcess& process, const DesktopApplication& application, const QSt
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-bool launch(const std::optional<DesktopApplication>& application, const QStringList& operands = {})
+void launch(const std::optional<DesktopApplication>& application, const QStringList& operands = {})
 {
     if (!application)
-        return false;
+        return;
     QProcess process;
     prepare(process, *application, operands);
-    return process.startDetached();
+    process.startDetached();
 }
 
 // xdg-open ends at once, and not well, where no program takes the link; elsewhere it ends well, or goes on while the
@@ -363,10 +363,11 @@ bool canOpenURL()
     return opener().has_value();
 }
 
-bool openURL(const QUrl& url)
+void openURL(const QUrl& url)
 {
     // Without a scheme the opener would take the text for a path or an option.
-    return url.isValid() && !url.scheme().isEmpty() && launch(opener(), {url.toString(QUrl::FullyEncoded)});
+    if (url.isValid() && !url.scheme().isEmpty())
+        launch(opener(), {url.toString(QUrl::FullyEncoded)});
 }
 
 bool canShowFiles()

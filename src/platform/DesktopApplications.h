@@ -42,8 +42,7 @@ bool canOpen(DesktopTarget);
 void open(DesktopTarget);
 
 bool canOpenURL();
-// Whether an opener was started for the link.
-bool openURL(const QUrl&);
+void openURL(const QUrl&);
 
 // The program that the desktop opens links such as "geo:" with: the default that a mimeapps.list names, else one
 // whose desktop entry takes them. Its arguments hold "%u" where the link goes.
