@@ -8,10 +8,15 @@ namespace {
 
 constexpr int kibibyte = 1024;
 
-// The percentage of the last ten seconds in which some or all tasks waited for memory.
-double stalledPercent(const QByteArray& pressure, const QByteArray& tasks)
+// From a line such as "some avg10=12.50 avg60=1.00 avg300=0.20 total=8913".
+std::optional<double> tenSecondAverage(const QByteArray& pressure, const QByteArray& tasks)
 {
-    return double(KernelFiles::field(pressure, tasks + " avg10=").value_or(0));
+    const qsizetype line = ('\n' + pressure).indexOf('\n' + tasks + " avg10=");
+    if (line < 0)
+        return std::nullopt;
+    bool isNumber = false;
+    const double percent = pressure.mid(line + tasks.size() + 7).split(' ').first().trimmed().toDouble(&isNumber);
+    return isNumber ? std::optional(percent) : std::nullopt;
 }
 
 } // namespace
@@ -67,14 +72,13 @@ std::optional<MemoryStatistics> HostStatistics::memory() const
     return memory;
 }
 
-int HostStatistics::pressureLevel(const MemoryStatistics& memory) const
+std::optional<MemoryStalls> HostStatistics::memoryStalls() const
 {
-    // Not every kernel counts stalls, so a shortage alone raises the level too.
     const QByteArray pressure = read("pressure/memory");
-    const double spare = memory.available / memory.total;
-    if (spare < 0.05 || stalledPercent(pressure, "full") >= 20)
-        return 4;
-    return spare < 0.1 || stalledPercent(pressure, "some") >= 10 ? 2 : 1;
+    const auto some = tenSecondAverage(pressure, "some");
+    if (!some)
+        return std::nullopt;
+    return MemoryStalls{*some, tenSecondAverage(pressure, "full").value_or(0)};
 }
 
 std::optional<PagingCounts> HostStatistics::paging() const

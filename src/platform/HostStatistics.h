@@ -31,6 +31,13 @@ struct MemoryStatistics {
     double swapUsed = 0;
 };
 
+// The kernel's pressure stall information: the percentage of the last ten seconds in which some tasks, or all tasks
+// that had work, waited for memory.
+struct MemoryStalls {
+    double some = 0;
+    double full = 0;
+};
+
 // Bytes since the machine started.
 struct PagingCounts {
     quint64 ins = 0;
@@ -45,8 +52,8 @@ public:
     // One for each processor that is online; empty when they cannot be read.
     QList<ProcessorTicks> processorTicks() const;
     std::optional<MemoryStatistics> memory() const;
-    // 1 normal, 2 warning, 4 critical.
-    int pressureLevel(const MemoryStatistics&) const;
+    // Absent where the kernel does not count stalls.
+    std::optional<MemoryStalls> memoryStalls() const;
     std::optional<PagingCounts> paging() const;
     QList<double> loadAverage() const;
 

@@ -20,6 +20,16 @@ double ticksSince(quint32 earlier, quint32 now)
 
 } // namespace
 
+int memoryPressureLevel(const std::optional<MemoryStalls>& stalls, const MemoryStatistics& memory)
+{
+    // A tenth of the time with a task waiting is a slowdown that people notice. A tenth of the time with every task
+    // waiting is thrashing, where the system hardly answers.
+    if (stalls)
+        return stalls->full >= 10 ? 4 : stalls->some >= 10 ? 2 : 1;
+    const double spare = memory.available / memory.total;
+    return spare < 0.05 ? 4 : spare < 0.1 ? 2 : 1;
+}
+
 SystemMonitor::SystemMonitor(Clock& clock, const SampleSource& source)
     : m_clock(clock),
       m_isDemo(source.isDemo),
@@ -104,8 +114,9 @@ void SystemMonitor::sampleMemory()
     memUsed = memApp + memWired + memCompressed;
     record(memFraction(), memHistory);
 
-    pressure = m_host.pressureLevel(*memory);
-    pressurePercent = std::max(100 - std::round(memory->available / memory->total * 100), 0.0) / 100;
+    const auto stalls = m_host.memoryStalls();
+    pressure = memoryPressureLevel(stalls, *memory);
+    pressurePercent = stalls ? std::optional(stalls->some / 100) : std::nullopt;
     swapUsed = memory->swapUsed;
     swapTotal = memory->swapTotal;
     samplePaging();

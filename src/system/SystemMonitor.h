@@ -10,6 +10,9 @@
 
 namespace pelorin {
 
+// 1 normal, 2 warning or 4 critical: by the stalls where the kernel counts them, else by the memory left.
+int memoryPressureLevel(const std::optional<MemoryStalls>&, const MemoryStatistics&);
+
 // Samples processor load and memory for as long as the program runs. Shares are from 0 to 1, amounts in bytes.
 class SystemMonitor {
 public:
@@ -42,7 +45,9 @@ public:
     QProperty<int> coreCount;
     QProperty<double> memTotal, memUsed, memApp, memWired, memCompressed, memCached;
     QProperty<double> swapUsed, swapTotal;
-    QProperty<double> pressurePercent;
+    // The share of the last ten seconds in which some tasks waited for memory; absent where the kernel does not count
+    // these stalls.
+    QProperty<std::optional<double>> pressurePercent;
     // 1 normal, 2 warning, 4 critical.
     QProperty<int> pressure{1};
     // Bytes a second.

@@ -34,7 +34,7 @@ void SystemMonitor::applyDemoData()
     record(memFraction(), memHistory);
 
     pressure = 1;
-    pressurePercent = 0.29;
+    pressurePercent = 0.0;
     swapUsed = 0.42 * gibibyte;
     swapTotal = 2 * gibibyte;
     pageInsRate = 18400;

@@ -52,9 +52,9 @@ TEST_F(Panels, MemoryFollowsTheSampler)
     Stage stage(MemoryPanel(sys));
     // Each reading is named by its label and value, before the texts that show them.
     EXPECT_THAT(text(stage),
-                HasSubstr("PRESSURE|Memory pressure, Normal, 29%|Pressure · Normal|29%|App memory, 6.84 GB|"
-                          "App memory|6.84 GB|Kernel, 2.12 GB|Kernel|2.12 GB|Compressed, 952.3 MB|"
-                          "Compressed|952.3 MB|Cached files, 3.4 GB|Cached files|3.4 GB|MEMORY|"
+                HasSubstr("PRESSURE|Memory pressure, Normal, 0%|Pressure · Normal|0%|Used, 62%|Used|62%|"
+                          "App memory, 6.84 GB|App memory|6.84 GB|Kernel, 2.12 GB|Kernel|2.12 GB|"
+                          "Compressed, 952.3 MB|Compressed|952.3 MB|Cached files, 3.4 GB|Cached files|3.4 GB|MEMORY|"
                           "Kernel, 2.12 GB|Kernel|2.12 GB|App, 6.84 GB|App|6.84 GB|Compressed, 952.3 MB|"
                           "Compressed|952.3 MB|Free, 6.11 GB|Free|6.11 GB|PROCESSES|Builder, 2.7 GB|"
                           "Builder|2.7 GB"));
@@ -63,10 +63,14 @@ TEST_F(Panels, MemoryFollowsTheSampler)
 
     sys.swapTotal = 0;
     sys.pressure = 2;
-    EXPECT_THAT(text(stage), AllOf(HasSubstr("Memory pressure, Warning, 29%|Pressure · Warning"),
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Memory pressure, Warning, 0%|Pressure · Warning"),
                                    HasSubstr("SWAP|Swap, Not in use|Not in use")));
     sys.pressure = 4;
-    EXPECT_THAT(text(stage), HasSubstr("Pressure · Critical"));
+    sys.pressurePercent = 0.314;
+    EXPECT_THAT(text(stage), HasSubstr("Memory pressure, Critical, 31%|Pressure · Critical|31%|Used, 62%|Used|62%"));
+    // Without the kernel's stall counts, the level is that of the memory left.
+    sys.pressurePercent = std::nullopt;
+    EXPECT_THAT(text(stage), HasSubstr("Free memory, Critical, 38%|Free memory · Critical|38%|Used, 62%|Used|62%"));
 }
 
 TEST_F(Panels, HoldTheProcessListsOnlyWhileShown)

@@ -75,7 +75,8 @@ TEST_F(Sampler, DividesMemoryAndScalesPagingToOneSecond)
     EXPECT_EQ(monitor.memCached, 510 * kibibyte);
     EXPECT_EQ(monitor.memFree(), 600 * kibibyte);
     EXPECT_EQ(monitor.swapUsed, 200 * kibibyte);
-    EXPECT_EQ(monitor.pressurePercent, 0.4);
+    EXPECT_EQ(monitor.memFraction(), 0.4);
+    EXPECT_EQ(monitor.pressurePercent.value(), std::nullopt);
     EXPECT_EQ(monitor.pageInsRate, 0);
     EXPECT_THAT(monitor.loadAverage.value(), ElementsAre(1.42, 1.31, 0.05));
 
@@ -87,18 +88,24 @@ TEST_F(Sampler, DividesMemoryAndScalesPagingToOneSecond)
     EXPECT_THAT(monitor.memHistory.value(), ElementsAre(0.4, 0.4));
 }
 
-TEST_F(Sampler, RaisesThePressureOnShortageOrStalls)
+TEST_F(Sampler, TakesThePressureFromStallsWhereTheKernelCountsThem)
 {
-    const std::tuple<int, QByteArray, int> cases[] = {
-        {600, "", 1},
-        {90, "", 2},
-        {40, "", 4},
-        {600, "some avg10=12.50 avg60=1.00\nfull avg10=3.00 avg60=0.00\n", 2},
-        {600, "some avg10=60.00 avg60=1.00\nfull avg10=35.00 avg60=0.00\n", 4},
+    const std::tuple<int, QByteArray, int, std::optional<double>> cases[] = {
+        // Plenty of memory used, yet nothing waits for it.
+        {40, "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n", 1, 0},
+        {600, "some avg10=9.75 avg60=1.00 avg300=0.20 total=8913\nfull avg10=3.00 avg60=0.00\n", 1, 0.0975},
+        {600, "some avg10=12.50 avg60=1.00 avg300=0.20 total=8913\nfull avg10=3.00 avg60=0.00\n", 2, 0.125},
+        {600, "some avg10=60.00 avg60=1.00\nfull avg10=10.00 avg60=0.00\n", 4, 0.6},
+        // Without stall counts, a shortage alone raises the level.
+        {600, "", 1, std::nullopt},
+        {90, "", 2, std::nullopt},
+        {40, "", 4, std::nullopt},
+        {40, "some avg10=x\n", 4, std::nullopt},
     };
-    for (const auto& [available, stalls, level] : cases) {
+    for (const auto& [available, stalls, level, share] : cases) {
         step({{"proc/meminfo", meminfo(available)}, {"proc/pressure/memory", stalls}});
         EXPECT_EQ(monitor.pressure, level) << available << ' ' << stalls.data();
+        EXPECT_EQ(monitor.pressurePercent.value(), share) << stalls.data();
     }
 }
 

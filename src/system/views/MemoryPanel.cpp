@@ -30,17 +30,27 @@ PressureLevel pressureLevel(int pressure)
     return pressure >= 2 ? PressureLevel{"Warning", Tint::orange} : PressureLevel{"Normal", Tint::green};
 }
 
+// Where the kernel counts no stalls, the level goes by the memory that is left, and says so.
+QString pressureTitle(const SystemMonitor& sys)
+{
+    return (sys.pressurePercent.value() ? "Pressure · " : "Free memory · ") + pressureLevel(sys.pressure).word;
+}
+
 View PressureSection(const SystemMonitor& sys)
 {
-    const auto title = [&] { return "Pressure · " + pressureLevel(sys.pressure).word; };
+    const auto figure = [&] {
+        const std::optional<double> stalled = sys.pressurePercent;
+        return percentText(stalled.value_or(1 - sys.memFraction()));
+    };
     return Section{
         "PRESSURE",
-        StackedBar({{sys.pressurePercent, [&] { return pressureLevel(sys.pressure).color; }}}),
-        PanelRow(
-            title, [&] { return percentText(sys.pressurePercent); }, panelFont.semibold(),
-            [&] {
-                return "Memory pressure, " + pressureLevel(sys.pressure).word + ", " + percentText(sys.pressurePercent);
-            }),
+        StackedBar({{[&] { return sys.memFraction(); }, [&] { return pressureLevel(sys.pressure).color; }}}),
+        PanelRow([&] { return pressureTitle(sys); }, figure, panelFont.semibold(),
+                 [&] {
+                     const QString what = sys.pressurePercent.value() ? "Memory pressure, " : "Free memory, ";
+                     return what + pressureLevel(sys.pressure).word + ", " + figure();
+                 }),
+        PanelRow("Used", [&] { return percentText(sys.memFraction()); }),
         PanelRow("App memory", bytes(sys.memApp)),
         PanelRow("Kernel", bytes(sys.memWired)),
         PanelRow("Compressed", bytes(sys.memCompressed)),
