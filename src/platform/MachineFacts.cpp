@@ -137,13 +137,21 @@ std::optional<QString> MachineFacts::sysctlString(const QString& name) const
 
 std::optional<qint64> MachineFacts::sysctlInt(const QString& name) const
 {
-    static const QHash<QString, QString> coreKinds{{"hw.perflevel0.physicalcpu", "cpu_core"},
-                                                   {"hw.perflevel1.physicalcpu", "cpu_atom"}};
-    const QString ranges = text(m_root + "/sys/devices/" + coreKinds.value(name) + "/cpus");
+    // The processors of each kind; those that share a core list the same siblings.
+    static const QHash<QString, QString> processorLists{{"hw.physicalcpu", "system/cpu/online"},
+                                                        {"hw.perflevel0.physicalcpu", "cpu_core/cpus"},
+                                                        {"hw.perflevel1.physicalcpu", "cpu_atom/cpus"}};
+    if (!processorLists.contains(name))
+        return std::nullopt;
+    const QString ranges = text(m_root + "/sys/devices/" + processorLists[name]);
     QSet<QString> cores;
     for (const QString& range : ranges.split(',', Qt::SkipEmptyParts)) {
-        for (int cpu = range.section('-', 0, 0).toInt(); cpu <= range.section('-', -1).toInt(); ++cpu)
-            cores += text(m_root + "/sys/devices/system/cpu/cpu" + QString::number(cpu) + "/topology/core_cpus_list");
+        for (int cpu = range.section('-', 0, 0).toInt(); cpu <= range.section('-', -1).toInt(); ++cpu) {
+            const QString topology = m_root + "/sys/devices/system/cpu/cpu" + QString::number(cpu) + "/topology/";
+            // Kernels before 5.3 have the older name alone.
+            const QString siblings = text(topology + "core_cpus_list");
+            cores += siblings.isEmpty() ? text(topology + "thread_siblings_list") : siblings;
+        }
     }
     cores.remove({});
     return cores.isEmpty() ? std::nullopt : std::optional(cores.size());
@@ -181,7 +189,8 @@ std::optional<MachineFacts::Volume> MachineFacts::startupVolume() const
     struct statvfs volume{};
     if (statvfs(QFile::encodeName(m_root + '/'), &volume) != 0)
         return std::nullopt;
-    return Volume{qint64(volume.f_blocks * volume.f_frsize), qint64(volume.f_bavail * volume.f_frsize)};
+    return Volume{qint64(volume.f_blocks * volume.f_frsize), qint64(volume.f_bavail * volume.f_frsize),
+                  qint64((volume.f_blocks - volume.f_bfree) * volume.f_frsize)};
 }
 
 } // namespace pelorin

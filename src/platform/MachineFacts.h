@@ -13,7 +13,9 @@ class MachineFacts {
 public:
     struct Volume {
         qint64 total = 0;
+        // To programs without privileges: the blocks kept for the administrator are neither used nor available.
         qint64 available = 0;
+        qint64 used = 0;
     };
 
     explicit MachineFacts(QString root) : m_root(std::move(root)) {}
@@ -25,7 +27,8 @@ public:
 
     // "hw.model", "machdep.cpu.brand_string" or "kern.osversion".
     std::optional<QString> sysctlString(const QString& name) const;
-    // "hw.perflevel0.physicalcpu" for the performance cores of a hybrid processor, level 1 for its efficiency cores.
+    // "hw.physicalcpu" for the cores of the processors that are online, "hw.perflevel0.physicalcpu" for the
+    // performance cores of a hybrid processor, level 1 for its efficiency cores.
     std::optional<qint64> sysctlInt(const QString& name) const;
 
     // "Debian GNU/Linux"

@@ -1,6 +1,7 @@
 #include "system/SystemMonitor.h"
 
 #include "core/AppState.h"
+#include "platform/MachineFacts.h"
 #include "platform/PowerState.h"
 #include "platform/WorkerPool.h"
 
@@ -37,7 +38,8 @@ SystemMonitor::SystemMonitor(Clock& clock, const SampleSource& source)
       m_processes(std::make_shared<ProcessRanking>(source.root)),
       m_sampler(clock)
 {
-    coreCount = int(m_host.processorTicks().size());
+    threadCount = int(m_host.processorTicks().size());
+    coreCount = int(MachineFacts(source.root).sysctlInt("hw.physicalcpu").value_or(threadCount));
     memTotal = m_host.memory().value_or(MemoryStatistics()).total;
 }
 
@@ -144,6 +146,12 @@ void SystemMonitor::record(double value, QProperty<QList<double>>& history)
     if (values.size() > historyLength)
         values.removeFirst();
     history = values;
+}
+
+QString SystemMonitor::coresText() const
+{
+    const QString cores = QString::number(coreCount) + " cores";
+    return threadCount == coreCount ? cores : cores + " · " + QString::number(threadCount) + " threads";
 }
 
 double SystemMonitor::memFraction() const

@@ -36,13 +36,16 @@ public:
     // Lines of an identifier, a figure and a name. Others are skipped.
     static QList<ProcessUsage> parseProcesses(const QString& text, double scale);
 
+    // "4 cores", or "10 cores · 12 threads".
+    QString coresText() const;
     double memFraction() const;
     double memFree() const;
 
     QProperty<double> cpuTotal, cpuUser, cpuSystem;
     // Oldest first.
     QProperty<QList<double>> cpuHistory, memHistory;
-    QProperty<int> coreCount;
+    // Cores, and the processors that they run, which are more where a core runs two threads.
+    QProperty<int> coreCount, threadCount;
     QProperty<double> memTotal, memUsed, memApp, memWired, memCompressed, memCached;
     QProperty<double> swapUsed, swapTotal;
     // The share of the last ten seconds in which some tasks waited for memory; absent where the kernel does not count

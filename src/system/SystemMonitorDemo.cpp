@@ -15,7 +15,8 @@ double demoLoad(qint64 step)
 
 void SystemMonitor::applyDemoData()
 {
-    coreCount = 12;
+    coreCount = 10;
+    threadCount = 12;
     if (cpuHistory.value().isEmpty()) {
         for (int step = 0; step < historyLength; ++step)
             record(demoLoad(step), cpuHistory);

@@ -40,6 +40,7 @@ Fact uptimeText(std::optional<double> uptime)
     return QString("%1d %2h %3m").arg(seconds / 86400).arg(seconds % 86400 / 3600).arg(seconds % 3600 / 60);
 }
 
+// Threads are named where a core runs more than one.
 Fact coresText(qsizetype processors, const MachineFacts& facts)
 {
     if (processors == 0)
@@ -50,7 +51,9 @@ Fact coresText(qsizetype processors, const MachineFacts& facts)
     };
     const QString split = joinPresent(
         {level("hw.perflevel0.physicalcpu", "performance"), level("hw.perflevel1.physicalcpu", "efficiency")}, " + ");
-    return QString::number(processors) + (split.isEmpty() ? "" : " (" + split + ')');
+    const qint64 cores = facts.sysctlInt("hw.physicalcpu").value_or(processors);
+    return QString::number(cores) + (split.isEmpty() ? "" : " (" + split + ')') +
+           (cores == processors ? "" : " · " + QString::number(processors) + " threads");
 }
 
 QString graphicsText(const QByteArray& profile)
@@ -123,11 +126,13 @@ struct MacInfoModel::Readings {
         sample.build = "Linux 6.1.0-18-amd64";
         sample.uptime = "3d 4h 12m";
         sample.computerName = "laptop";
-        sample.cores = "12 (2 performance + 8 efficiency)";
+        // Two performance cores of two threads each and eight efficiency cores of one.
+        sample.cores = "10 (2 performance + 8 efficiency) · 12 threads";
         sample.graphics = "Intel Iris Xe Graphics";
         sample.thermal = thermalText(ThermalState::nominal);
         sample.memory = MemoryStatistics{.total = 16 * gibibyte, .available = 6.11 * gibibyte};
-        sample.volume = MachineFacts::Volume{512'110'190'592, 201'400'000'000};
+        // The file system keeps 5 percent for the administrator.
+        sample.volume = MachineFacts::Volume{512'110'190'592, 201'400'000'000, 285'104'681'063};
         sample.battery = InternalBattery{84, 100, false, false, "92% of its design capacity"};
         sample.screens = {{"eDP-1", {1536, 960}, 1.25, 60}};
         return sample;
@@ -191,9 +196,11 @@ void MacInfoModel::publish(const Readings& read)
 
     QList<InfoRow> storageRows;
     if (read.volume && read.volume->total > 0) {
-        const auto [total, available] = *read.volume;
+        const auto [total, available, used] = *read.volume;
         storageRows = {{"System disk", fileText(total)}, {"Available", fileText(available)}};
-        storage = Meter{std::clamp(1 - double(available) / double(total), 0.0, 1.0),
+        // As df counts it: of what programs may fill, the part that is filled.
+        const double usable = double(used) + double(available);
+        storage = Meter{usable > 0 ? std::clamp(double(used) / usable, 0.0, 1.0) : 0,
                         fileText(available) + " free of " + fileText(total)};
     }
 

@@ -52,7 +52,7 @@ Glance infraGlance(const InfraMonitor& infra)
 Glance cpuGlance(const SystemMonitor& system)
 {
     const QList<double> load = system.loadAverage;
-    const QString cores = QString::number(system.coreCount) + " cores";
+    const QString cores = system.coresText();
     return {percentText(system.cpuTotal), Tint::primary,
             load.isEmpty() ? cores : "Load " + fixed(load.first(), 2) + " · " + cores};
 }

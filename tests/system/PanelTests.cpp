@@ -40,10 +40,11 @@ TEST_F(Panels, CPUFollowsTheSampler)
     sys.cpuUser = 0.125;
     sys.cpuTotal = 0.25;
     sys.topCPU = {{906, "Builder", 200}, {901, "Firefox", 3}};
-    EXPECT_THAT(text(stage), HasSubstr("CPU|CPU load, 25%, 12 cores|25%|12 cores|System, 13%|System|13%|User, 13%|User|"
-                                       "13%|Idle, 75%|Idle|75%|HISTORY|CPU history|Load average, 1.42, 1.31, 1.18|"
-                                       "Load average|1.42  1.31  1.18|PROCESSES|Builder, 200.0%|Builder|200.0%|"
-                                       "Firefox, 3.0%|Firefox|3.0%|System Monitor"));
+    EXPECT_THAT(text(stage),
+                HasSubstr("CPU|CPU load, 25%, 10 cores · 12 threads|25%|10 cores · 12 threads|System, 13%|System|13%|"
+                          "User, 13%|User|13%|Idle, 75%|Idle|75%|HISTORY|CPU history|Load average, 1.42, 1.31, 1.18|"
+                          "Load average|1.42  1.31  1.18|PROCESSES|Builder, 200.0%|Builder|200.0%|"
+                          "Firefox, 3.0%|Firefox|3.0%|System Monitor"));
 }
 
 TEST_F(Panels, MemoryFollowsTheSampler)

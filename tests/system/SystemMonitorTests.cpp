@@ -161,7 +161,8 @@ TEST(ThisMachine, AgreesWithTheKernelAndFindsANewSpinner)
 
     struct sysinfo kernel{};
     sysinfo(&kernel);
-    EXPECT_EQ(monitor.coreCount, get_nprocs());
+    EXPECT_EQ(monitor.threadCount, get_nprocs());
+    EXPECT_EQ(monitor.coreCount, shell("lscpu -p=socket,core | grep -v '^#' | sort -u | wc -l").trimmed().toInt());
     EXPECT_EQ(monitor.memTotal, double(kernel.totalram) * kernel.mem_unit);
     EXPECT_EQ(monitor.swapTotal, double(kernel.totalswap) * kernel.mem_unit);
     EXPECT_THAT(monitor.memFraction(), AllOf(Gt(0), Lt(1)));

@@ -15,7 +15,7 @@ const FakeRoot::Table laptop{
     {"proc/cpuinfo", "processor\t: 0\nmodel\t\t: 154\nmodel name\t: 12th Gen Intel(R) Core(TM) i7-1260P\n"},
     {"proc/stat", "cpu 0\ncpu0 0\ncpu1 0\ncpu2 0\ncpu3 0\n"},
     {"proc/meminfo", "MemTotal: 16777216 kB\nMemAvailable: 12582912 kB\n"},
-    {"sys/devices/", "cpu_core/cpus=0-1|cpu_atom/cpus=2,3"},
+    {"sys/devices/", "cpu_core/cpus=0-1|cpu_atom/cpus=2,3|system/cpu/online=0-3"},
     {"sys/devices/system/cpu/", "cpu0/topology/core_cpus_list=0-1|cpu1/topology/core_cpus_list=0-1|"
                                 "cpu2/topology/core_cpus_list=2|cpu3/topology/core_cpus_list=3"},
     {"sys/bus/pci/devices/0000:00:02.0/", "class=0x030000|vendor=0x8086|device=0x46a6"},
@@ -62,7 +62,7 @@ TEST(MacInfo, DescribesALaptop)
                                      "Debian GNU/Linux > Kernel: Linux 6.1.0-18-amd64",
                                      "Debian GNU/Linux > Uptime: 3d 4h 12m",
                                      "Debian GNU/Linux > Computer name: heron",
-                                     "Performance > CPU cores: 4 (1 performance + 2 efficiency)",
+                                     "Performance > CPU cores: 3 (1 performance + 2 efficiency) · 4 threads",
                                      "Performance > Graphics: Intel Iris Xe Graphics\nPCI device 10de:46a6",
                                      "Performance > Memory: 4 GB of 16 GB",
                                      "Performance > Thermal state: Fair",
@@ -144,7 +144,7 @@ TEST(AboutThisMac, AMissingValueIsNeitherFocusedNorCopied)
     EXPECT_TRUE(value->toolTip().isEmpty());
 }
 
-// The sample laptop agrees with the sample readings of the panels: 12 processors, 16 GB with 9.89 GB in use.
+// The sample laptop agrees with the sample readings of the panels: 10 cores of 12 threads, 16 GB with 9.89 GB in use.
 TEST(MacInfo, ADemoShowsTheSampleLaptopAndNothingOfThisMachine)
 {
     const FakeRoot root(laptop + FakeRoot::Table{{"sys/class/dmi/id/", "product_serial=PF3ABCDE"}});
@@ -153,9 +153,10 @@ TEST(MacInfo, ADemoShowsTheSampleLaptopAndNothingOfThisMachine)
     EXPECT_EQ(model.title.value(), "Lenovo ThinkPad X1 Carbon Gen 10");
     EXPECT_THAT(describe(model),
                 IsSupersetOf({"This Computer > Serial number: PF4XK2QM", "Debian GNU/Linux > Computer name: laptop",
-                              "Performance > CPU cores: 12 (2 performance + 8 efficiency)",
+                              "Performance > CPU cores: 10 (2 performance + 8 efficiency) · 12 threads",
                               "Performance > Memory: 9.89 GB of 16 GB",
                               "Displays > eDP-1: 1920 × 1200 px · scale 125% · 60 Hz", "Battery > Charge: 84%"}));
+    EXPECT_THAT(model.storage.value(), Optional(FieldsAre(DoubleNear(0.586, 0.001), "201.4 GB free of 512.11 GB", _)));
     EXPECT_THAT(describe(model).join('\n').toStdString(), Not(HasSubstr("heron")));
 }
 
@@ -166,6 +167,18 @@ TEST(AboutThisMac, ShowsThisMachine)
     const qint64 diskSize = shell("df --output=size -B1 / | tail -n 1").trimmed().toLongLong();
     EXPECT_THAT(stage.texts(), IsSupersetOf({QSysInfo::prettyProductName(), QSysInfo::machineHostName(),
                                              byteCountText(diskSize, ByteCountStyle::file)}));
+}
+
+// The blocks that the file system keeps for the administrator are neither used nor free.
+TEST(MacInfo, CountsTheSystemDiskAsDfDoes)
+{
+    MacInfoModel model({noScreens, ""});
+    wait(model.refresh());
+    const QStringList df = shell("df --output=used,avail -B1 / | tail -n 1").split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(df.size(), 2);
+    const double used = df[0].toDouble();
+    EXPECT_THAT(model.storage.value(),
+                Optional(Field(&MacInfoModel::Meter::fraction, DoubleNear(used / (used + df[1].toDouble()), 0.001))));
 }
 
 TEST(AboutThisMac, RefreshesItsMeters)

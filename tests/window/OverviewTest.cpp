@@ -71,6 +71,7 @@ TEST_F(Overview, SummaryPutsTheDownFirstAndThenTheSlowest)
 TEST_F(Overview, TilesWarnAtTheirThresholds)
 {
     system.coreCount = 10;
+    system.threadCount = 10;
     system.cpuTotal = 0.125;
     system.memTotal = 16.0 * (1 << 30);
     system.memUsed = 8.0 * (1 << 30);
@@ -91,6 +92,9 @@ TEST_F(Overview, TilesWarnAtTheirThresholds)
         EXPECT_EQ(glance.value + ", " + glance.detail, text);
         EXPECT_EQ(glance.valueTint, tint) << text;
     }
+    system.threadCount = 12;
+    system.loadAverage = {1.42, 1.31, 1.18};
+    EXPECT_EQ(cpuGlance(system).detail, "Load 1.42 · 10 cores · 12 threads");
 }
 
 TEST_F(Overview, FollowsItsModelsAndOpensTools)

@@ -10,7 +10,7 @@ namespace {
 
 View LoadSection(const SystemMonitor& sys)
 {
-    const auto cores = [&] { return QString::number(sys.coreCount) + " cores"; };
+    const auto cores = [&] { return sys.coresText(); };
     const View headline = Reading(
         Row{
             Text{[&] { return percentText(sys.cpuTotal); }, panelFigureFont}.lineLimit(1).fillWidth(),
