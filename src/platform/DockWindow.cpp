@@ -56,7 +56,7 @@ void addStates(const X11Connection& display, xcb_window_t window, std::span<cons
     }
 }
 
-void showOnEveryWorkspace(const X11Connection& display, xcb_window_t window)
+void stickToEveryWorkspace(const X11Connection& display, xcb_window_t window)
 {
     setProperty(display, window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, std::array{everyWorkspace});
     constexpr uint32_t askedByApplication = 1;
@@ -88,7 +88,16 @@ void reserveTopOfScreen(quintptr window, const QRect& band)
     setProperty(display, id, "_NET_WM_STRUT_PARTIAL", XCB_ATOM_CARDINAL,
                 std::array<uint32_t, 12>{0, 0, bottom, 0, 0, 0, 0, 0, left, right});
     setProperty(display, id, "_NET_WM_STRUT", XCB_ATOM_CARDINAL, std::array<uint32_t, 4>{0, 0, bottom, 0});
-    showOnEveryWorkspace(display, id);
+    stickToEveryWorkspace(display, id);
+    display.synchronize();
+}
+
+void showOnEveryWorkspace(quintptr window)
+{
+    const X11Connection display;
+    if (!display.get())
+        return;
+    stickToEveryWorkspace(display, xcb_window_t(window));
     display.synchronize();
 }
 

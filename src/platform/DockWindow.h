@@ -10,6 +10,10 @@ namespace pelorin {
 // every workspace, also on those added later.
 void reserveTopOfScreen(quintptr window, const QRect& band);
 
+// Shows a window on every workspace, also on those added later, as the desktop's icons are. Comes before the window is
+// first shown.
+void showOnEveryWorkspace(quintptr window);
+
 // Keeps a window that belongs to a panel, such as a drop-down, out of the task bar and the pager. Window managers drop
 // these states when a window is hidden, so this comes before each time the window is shown.
 void keepOffTaskbar(quintptr window);

@@ -3,6 +3,7 @@
 #include "kit/Canvas.h"
 #include "kit/Dynamic.h"
 #include "platform/Bundle.h"
+#include "platform/DockWindow.h"
 #include "widget/ConnectionWidgetView.h"
 #include "widget/WidgetBrandBackground.h"
 
@@ -92,6 +93,14 @@ void WidgetHost::place(QPoint topLeft)
     m_place = topLeft;
     m_hasAskedAgain = false;
     move(topLeft);
+}
+
+// Before Qt maps the window, so that the window manager reads the workspace with the rest.
+void WidgetHost::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous() && QGuiApplication::platformName() == "xcb")
+        showOnEveryWorkspace(winId());
+    Window::showEvent(event);
 }
 
 // While the window manager frames the window, Qt may take its place in the frame, the origin, for its place on the

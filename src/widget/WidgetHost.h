@@ -18,6 +18,7 @@ private:
     void rememberPlace() const;
     MenuItems menu();
 
+    void showEvent(QShowEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

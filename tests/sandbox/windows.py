@@ -1,6 +1,7 @@
 """Windows of other programs, and where the window manager puts them."""
 
 import contextlib
+import os
 import subprocess
 import sys
 
@@ -95,6 +96,30 @@ def top_panel(title, height):
 def keep_band(panel, height):
     panel.stdin.write(f"{height}\n".encode())
     panel.stdin.flush()
+
+
+@contextlib.contextmanager
+def window_manager(name):
+    """While it lasts, another window manager takes over from Openbox, which comes back after it."""
+    def take_over(*command, wanted):
+        process = subprocess.Popen([*command, "--replace"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env={**os.environ, "NO_AT_BRIDGE": "1"})
+        wait_for(lambda: f"Name: {wanted}" in output("wmctrl", "-m"), wanted)
+        return process
+
+    manager = take_over(name, "--compositor=off", wanted="Xfwm4") if name == "xfwm4" else None
+    try:
+        yield
+    finally:
+        if manager:
+            take_over("openbox", wanted="Openbox")
+            manager.wait(30)
+
+
+def stacking():
+    """The titles of the managed windows, from the bottom up."""
+    listed = output("xprop", "-root", "_NET_CLIENT_LIST_STACKING").partition("#")[2]
+    return [output("xdotool", "getwindowname", window.strip()) for window in listed.split(",") if window.strip()]
 
 
 def outer_frame(title):

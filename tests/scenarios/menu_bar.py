@@ -8,10 +8,11 @@ import unittest
 import uuid
 from unittest import mock
 
-from desktop import DATA, Scenario, active_title, click_at, click_item, frame, key, output, run, wait_for, write_settings
+from desktop import (DATA, Program, Scenario, active_title, click_at, click_item, frame, key, output, run, settings, wait_for,
+                     write_settings)
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
-from windows import keep_band, outer_frame, overlap, placed_window, top_panel
+from windows import keep_band, outer_frame, overlap, placed_window, stacking, top_panel, window_manager
 
 NETWORK, FLAG, SENSORS, MEMORY, CPU = ("Pelorin.menuBar" + name
                                        for name in ("Network", "NetworkFlag", "Sensors", "Memory", "CPU"))
@@ -88,6 +89,22 @@ class MenuBar(Scenario):
             placed = outer_frame("Placed")
             self.assertFalse(overlap(placed, strip), f"{placed} under the strip at {strip}")
         self.assertEqual(frame(STRIP), strip)
+
+    def test_a_window_that_fills_the_screen_covers_the_strip(self):
+        write_settings(showInDock=True)
+        for manager in ("openbox", "xfwm4"):
+            with self.subTest(manager), window_manager(manager), Program() as app:
+                app.wait_for_window("Overview")
+                strip = wait_for(lambda: frame(STRIP), "the strip")
+                run("wmctrl", "-r", "Overview", "-b", "add,maximized_vert,maximized_horz")
+                wait_for(lambda: stacking()[-1:] == [STRIP] and not overlap(outer_frame("Overview"), strip),
+                         lambda: f"the strip above a maximised window, not {stacking()}")
+                run("wmctrl", "-r", "Overview", "-b", "add,fullscreen")
+                run("wmctrl", "-a", "Overview")
+                wait_for(lambda: frame("Overview") == (0, 0, 1440, 960) and stacking()[-1:] == ["Overview"],
+                         lambda: f"the full screen above the strip, not {stacking()}")
+                run("wmctrl", "-r", "Overview", "-b", "remove,fullscreen")
+                wait_for(lambda: stacking()[-1:] == [STRIP], lambda: f"the strip back on top, not {stacking()}")
 
     def test_the_strip_stands_on_every_workspace_below_the_other_panels(self):
         # Started while another panel keeps a band: once that panel is gone, the strip moves up to the edge.

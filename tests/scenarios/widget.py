@@ -50,6 +50,17 @@ class Widget(Scenario):
             widget.click("Remove Widget")
             self.assertEqual(widget.process.wait(30), 0)
 
+    def test_stands_on_every_workspace_as_the_desktop_icons_do(self):
+        with Program(program="PelorinWidget") as widget:
+            widget.find("Berlin, Germany")
+            self.addCleanup(run, "wmctrl", "-n", "1")
+            run("wmctrl", "-n", "3")
+            for workspace in (2, 1, 0):
+                run("wmctrl", "-s", str(workspace))
+                wait_for(lambda: output("wmctrl", "-d").splitlines()[workspace].split()[1] == "*", "the workspace")
+                wait_for(lambda: "IsViewable" in output("xwininfo", "-name", TITLE), f"the widget on {workspace + 1}")
+            self.assertEqual(output("xprop", "-name", TITLE, "_NET_WM_DESKTOP"), "_NET_WM_DESKTOP(CARDINAL) = 4294967295")
+
     def test_follows_pelorin_and_opens_its_overview(self):
         widget = self.launch("-x", "0", "-y", "0", "-family", "small", program="PelorinWidget")
         widget.find("198.51.100.1")

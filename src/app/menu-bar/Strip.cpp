@@ -57,6 +57,9 @@ private:
 Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, cornerRadius)
 {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    // A panel of the desktop stands where the window manager puts panels, which is below a window that fills the
+    // screen, such as a video or slides. Asked to stay on top, it would stand above those too.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle("Pelorin Strip");
     setProperty("isStatusBar", true);
