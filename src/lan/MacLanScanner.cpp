@@ -53,6 +53,24 @@ QList<LanHost> readARPTable()
     return parseARPTable(neighbourTableText());
 }
 
+// The home network of the sample laptop, 192.168.1.24 on its Wi-Fi.
+QList<LanHost> sampleHosts()
+{
+    const auto host = [](int octet, const QString& mac) {
+        return LanHost{"192.168.1." + QString::number(octet), mac, "wlp0s20f3"};
+    };
+    return {host(1, "b0:be:76:3e:9a:01"),  host(24, "a4:c3:f0:5d:21:8e"), host(31, "3c:2a:f4:17:c0:5b"),
+            host(42, "f0:ef:86:0a:7d:33"), host(57, "88:66:5a:41:b2:e9"), host(63, "00:11:32:a8:44:1c")};
+}
+
+MacLanScanner::Services sampleServices()
+{
+    return {{"Living Room TV", {"Chromecast"}},
+            {"Office Printer", {"Printer", "Web"}},
+            {"Kitchen Speaker", {"Spotify Connect"}},
+            {"nas", {"File sharing", "SSH", "Web"}}};
+}
+
 } // namespace
 
 std::optional<QString> subnetPrefix(const QStringList& addresses)
@@ -71,6 +89,10 @@ void MacLanScanner::start()
     if (isScanning)
         return;
     isScanning = true;
+    if (m_source == LanSource::sample) {
+        showSample(m_scan.start());
+        return;
+    }
     startBrowsing();
     scan(m_scan.start());
 }
@@ -87,6 +109,16 @@ void MacLanScanner::handleBrowseResult(const QString& name, const QString& label
     Services known = services;
     known[name].insert(label);
     services = known;
+}
+
+Task<> MacLanScanner::showSample(RunToken token)
+{
+    subnet = "192.168.1.0/24";
+    if (!co_await m_clock.sleep(secondsForAnswers, token))
+        co_return;
+    hosts = sampleHosts();
+    services = sampleServices();
+    isScanning = false;
 }
 
 // A new scan makes the token stale, so the end of this one never stops the new one's browsers.

@@ -14,7 +14,7 @@ ConnRow demoConnection(int number, const QString& remote, const QString& host, d
         .local = "192.168.1.24:" + QString::number(52010 + number),
         .remote = remote,
         .remoteHost = host,
-        .interface = "wlp2s0",
+        .interface = demoPrimaryInterface(),
         .state = "Established",
         .bytesIn = bytesIn,
         .bytesOut = bytesOut,
@@ -50,14 +50,14 @@ InterfaceAddresses demoAddresses()
     return {{"192.168.1.24"}, {"2001:db8:4c1:7a00::24", "2001:db8:4c1:7a00:c6b2:91ff:fe30:5d1"}};
 }
 
+// The sample laptop's, named as NetworkManager and the kernel name them: its Wi-Fi card, the Ethernet of a USB-C dock,
+// the bridge of containers, the modem for mobile data and a VPN profile.
 QList<NetService> demoServices()
 {
     using enum NetService::Kind;
     return {
-        {"d1", "Wi-Fi", "wlp2s0", wifi, true},
-        {"d2", "USB 10/100/1000 LAN", "enp0s20f0u1", ethernet},
-        {"d3", "Thunderbolt Bridge", "thunderbolt0", bridge},
-        {"d4", "iPhone USB", "enp0s20f0u2", iphone},
+        {"d1", "Wi-Fi", "wlp0s20f3", wifi, true}, {"d2", "Ethernet", "enp0s13f0u1", ethernet},
+        {"d3", "Bridge", "docker0", bridge},      {"d4", "Mobile Broadband", "wwan0", modem},
         {"d5", "Office VPN", std::nullopt, vpn},
     };
 }
@@ -69,7 +69,7 @@ QString demoPrimaryInterface()
 
 WiFiDetails demoWiFi()
 {
-    return {149, "5 GHz", "80 MHz", -92, "Wi-Fi 6 (802.11ax)", "WPA3 Personal", "SG", -51, 1201.0};
+    return {149, "5 GHz", "80 MHz", -92, "Wi-Fi 6 (802.11ax)", "WPA3 Personal", "US", -51, 1201.0};
 }
 
 QList<ProcessTraffic> demoProcesses()

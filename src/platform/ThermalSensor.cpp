@@ -109,7 +109,7 @@ QList<ThermalSensor> ThermalSensor::all(const QString& root)
     QHash<QString, int> counts;
     for (const Input& input : inputs) {
         if (isOnProcessor(input) || (!hasProcessorDriver && isNearProcessor(input))) {
-            sensors.append({processor, input.path});
+            sensors.append({processor, input.path, 1000, input.label});
         } else if (!isNearProcessor(input)) {
             // Every name with "SSD" in it stands for one and the same sensor, so further drives go by another.
             const QString name = productName(input);

@@ -18,6 +18,8 @@ struct ThermalSensor {
     QString product;
     QString path;
     double unitsPerDegree = 1000;
+    // The chip's own name for a sensor of the processor, such as "Package id 0" or "Core 4"; often empty.
+    QString label;
 };
 
 enum class ThermalState { nominal, fair, serious, critical };

@@ -21,7 +21,10 @@ void HIDTemperatures::enumerate(double uptime)
     m_entriesAt = uptime;
     int counter = 0;
     for (const ThermalSensor& service : ThermalSensor::all(m_root)) {
-        const auto [name, group] = sensorLabel(service.product, counter);
+        auto [name, group] = sensorLabel(service.product, counter);
+        // The names that the chip gives its processor's sensors are those that other tools show.
+        if (group == SensorReading::Group::cpu && !service.label.isEmpty())
+            name = service.label;
         if (std::ranges::count(m_entries, name, &Entry::name) == 0)
             m_entries.append({service, name, group});
     }

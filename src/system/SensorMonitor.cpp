@@ -11,17 +11,18 @@
 namespace pelorin {
 
 struct SensorMonitor::Sample {
+    // The sample laptop's: a processor of two performance cores and eight efficiency cores, a drive, the firmware's
+    // zone, the Wi-Fi card and one fan.
     static Sample demo()
     {
         using enum SensorReading::Group;
-        Sample sample{.fans = {{0, 2310, 1200, 5800}, {1, 2490, 1200, 6200}}, .fanCount = 2, .totalPower = 12.4};
-        for (const double celsius : {46, 48, 47, 51, 49, 45, 47, 50})
-            sample.sensors.append({"CPU Die " + QString::number(sample.sensors.size() + 1), celsius, cpu});
-        sample.sensors += {{"GPU", 44, gpu},
-                           {"Battery", 31, battery},
-                           {"SSD", 37, storage},
-                           {"SoC Sensor 1", 42, other},
-                           {"SoC Sensor 2", 40, other}};
+        Sample sample{.fans = {{0, 2310, 0, 6000}}, .fanCount = 1, .totalPower = 12.4};
+        sample.sensors = {{"Package id 0", 51, cpu}, {"Core 0", 48, cpu}, {"Core 4", 50, cpu}};
+        int core = 8;
+        for (const double celsius : {45, 46, 45, 47, 44, 46, 45, 47})
+            sample.sensors.append({"Core " + QString::number(core++), celsius, cpu});
+        sample.sensors += {{"SSD", 37, storage}, {"Thermal zone", 45, other}, {"Wi-Fi", 41, other}};
+        std::ranges::sort(sample.sensors, sensorOrder);
         return sample;
     }
 

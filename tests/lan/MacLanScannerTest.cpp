@@ -81,3 +81,24 @@ TEST(MacLanScanner, ANewScanGoesOnBrowsingWhenTheTailOfTheEarlierOneEnds)
     ASSERT_TRUE(waitUntil([&] { return scanner.services.value().contains("Late"); }));
     EXPECT_THAT(scanner.services.value()["Late"], ElementsAre("Printer"));
 }
+
+TEST(MacLanScanner, TheSampleNetworkNeedsNoPacket)
+{
+    ManualClock clock;
+    bool hasAskedForAddresses = false;
+    MacLanScanner scanner(
+        [&] {
+            hasAskedForAddresses = true;
+            return QStringList{"192.168.77.10"};
+        },
+        clock, LanSource::sample);
+    scanner.start();
+    EXPECT_TRUE(scanner.isScanning);
+    EXPECT_EQ(scanner.subnet.value(), "192.168.1.0/24");
+    clock.advance(2);
+    ASSERT_TRUE(waitUntil([&] { return !scanner.isScanning; }));
+    EXPECT_FALSE(hasAskedForAddresses) << "Its own address is the sample's.";
+    EXPECT_EQ(scanner.hosts.value().size(), 6);
+    EXPECT_EQ(scanner.hosts.value().value(1), (LanHost{"192.168.1.24", "a4:c3:f0:5d:21:8e", "wlp0s20f3"}));
+    EXPECT_THAT(scanner.services.value()["nas"], ElementsAre("File sharing", "SSH", "Web"));
+}

@@ -178,14 +178,14 @@ TEST_F(FakeNetworkTest, TheDemoIsOneComputerOnItsWiFi)
     demoSources.isDemo = true;
     NetworkMonitor demo(clock, demoSources);
     demo.refreshTopology();
-    EXPECT_EQ(demo.primaryInterface.value(), "wlp2s0");
+    EXPECT_EQ(demo.primaryInterface.value(), "wlp0s20f3");
     EXPECT_EQ(demo.primaryService.value(), demoServices().first());
     EXPECT_EQ(demo.primaryService.value()->kind, NetService::Kind::wifi);
     EXPECT_EQ(demo.wifi.value(), demoWiFi());
     EXPECT_EQ(std::tuple(demo.wifiRSSI.value(), demo.wifiTxRate.value(), demo.wifiSSID.value()),
               std::tuple(std::optional(-51), std::optional(1201.0), std::optional<QString>()));
     EXPECT_THAT(demo.ipv4.value(), ElementsAre("192.168.1.24"));
-    // A sweep of the network, which has no sample data, goes by the real address alone.
+    // The link's own address stays at hand beside the sample's.
     EXPECT_THAT(demo.ownIPv4.value(), ElementsAre("10.0.0.2"));
 
     primary.reset();

@@ -76,6 +76,17 @@ class LanDevices(Scenario):
         self.assertNotIn("Forget Saved Devices", app.texts())
         key("Escape")
 
+    def test_the_demo_shows_its_sample_network_without_a_packet_to_the_real_one(self):
+        plug(21)
+        app = self.launch("-demo", "-startTool", "lan")
+        app.find("Devices on 192.168.1.0/24 (6)")
+        shown = app.texts()
+        for ip, note in [("1", "Likely router"), ("24", "This computer")]:
+            row = shown.index("192.168.1." + ip)
+            self.assertEqual(shown[row + 2 : row + 4], ["wlp0s20f3", note])
+        app.find("Living Room TV")
+        self.assertNotIn("192.168.77.21", run("ip", "neigh"), "A sweep of the real subnet found the host.")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -120,12 +120,13 @@ TEST_F(Panels, AllSensorsUnfold)
     SensorMonitor monitor(clock, {.isDemo = true});
     monitor.refresh();
     Stage stage(SensorsPanel(monitor));
-    EXPECT_THAT(text(stage), AllOf(HasSubstr("Fan 1|2310 rpm|Fan 2, 2490 rpm"), Not(HasSubstr("CPU Die"))));
-    stage.click("Show 13 sensors");
-    EXPECT_THAT(text(stage), HasSubstr("CPU Die 8|50 °C|GPU, 44 °C|GPU|44 °C|Battery, 31 °C|Battery|31 °C|SSD, 37 °C|"
-                                       "SSD|37 °C|SoC Sensor 1, 42 °C|SoC Sensor 1|42 °C"));
-    stage.click("Hide 13 sensors");
-    EXPECT_THAT(text(stage), Not(HasSubstr("CPU Die")));
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Fan 1, 2310 rpm|Fan 1|2310 rpm"), Not(HasSubstr("Package id 0"))));
+    stage.click("Show 14 sensors");
+    EXPECT_THAT(text(stage), AllOf(HasSubstr("Core 0, 48 °C|Core 0|48 °C|Core 4, 50 °C|Core 4|50 °C"),
+                                   HasSubstr("Core 15, 47 °C|Core 15|47 °C|Package id 0, 51 °C|Package id 0|51 °C"),
+                                   HasSubstr("Wi-Fi, 41 °C|Wi-Fi|41 °C")));
+    stage.click("Hide 14 sensors");
+    EXPECT_THAT(text(stage), Not(HasSubstr("Package id 0")));
 }
 
 TEST_F(Panels, FooterButtonsAct)

@@ -29,8 +29,8 @@ TEST_F(Sensors, OfAnIntelLaptop)
 {
     read(intelLaptop);
     EXPECT_THAT(monitor.sensors.value(),
-                ElementsAre(FieldsAre("CPU Die 1", 55, cpu), FieldsAre("CPU Die 2", 50, cpu),
-                            FieldsAre("CPU Die 3", 45, cpu), FieldsAre("Battery", 31.4, battery),
+                ElementsAre(FieldsAre("Core 0", 50, cpu), FieldsAre("Core 8", 45, cpu),
+                            FieldsAre("Package id 0", 55, cpu), FieldsAre("Battery", 31.4, battery),
                             FieldsAre("SSD", 37.85, storage), FieldsAre("Thermal zone", 48, other),
                             FieldsAre("Wi-Fi", 41, other)));
     EXPECT_EQ(monitor.cpuAverage(), 50);
@@ -48,7 +48,7 @@ TEST_F(Sensors, OfAnAmdDesktop)
 {
     read(amdDesktop);
     EXPECT_THAT(monitor.sensors.value(),
-                ElementsAre(FieldsAre("CPU Die 1", 61, cpu), FieldsAre("CPU Die 2", 58, cpu), FieldsAre("GPU", 47, gpu),
+                ElementsAre(FieldsAre("Tccd1", 58, cpu), FieldsAre("Tdie", 61, cpu), FieldsAre("GPU", 47, gpu),
                             FieldsAre("GPU junction", 96, gpu), FieldsAre("SSD", 39, storage),
                             FieldsAre("Drive 2", 42, other), FieldsAre("SYSTIN", 33, other)));
     EXPECT_THAT(monitor.fans.value(),

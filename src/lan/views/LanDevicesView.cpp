@@ -42,7 +42,11 @@ QList<InfoRow> serviceRows(const MacLanScanner::Services& services)
 
 } // namespace
 
-LanDevicesView::LanDevicesView() : LanDevicesView(NetworkMonitor::shared().ownIPv4) {}
+// The sample's devices are those of the sample's network.
+LanDevicesView::LanDevicesView()
+    : LanDevicesView(isDemoMode() ? NetworkMonitor::shared().ipv4 : NetworkMonitor::shared().ownIPv4)
+{
+}
 
 LanDevicesView::LanDevicesView(Value<QStringList> ownAddresses)
     : Page(MacTool::lan), m_ownAddresses(std::move(ownAddresses))
@@ -107,7 +111,7 @@ View LanDevicesView::hostTable()
             result.append(hostRow(host, m_ownAddresses()));
         return result;
     };
-    Table table{{{"IP Address", 140}, {"MAC Address", 170}, {"Interface", 80}, {"Note"}}, rows};
+    Table table{{{"IP Address", 140}, {"MAC Address", 170}, {"Interface", 130}, {"Note"}}, rows};
     table.rowHeight(26).plain().multipleSelection().rowMenu([this](const QStringList& ids) { return hostMenu(ids); });
     follow<int>(
         table.widget(), [this] { return std::min(26 * int(m_scanner.hosts.value().size()) + 34, 460); },

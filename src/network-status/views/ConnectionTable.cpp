@@ -101,7 +101,7 @@ QList<TableColumn> connectionColumns()
 {
     return {
         {"Process / Connection"},
-        {"Interface", 76},
+        {"Interface", 116},
         {"State", 90},
         {"↑ Now", 80, Align::trailing},
         {"↓ Now", 80, Align::trailing},
