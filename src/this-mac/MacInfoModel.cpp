@@ -198,10 +198,10 @@ void MacInfoModel::publish(const Readings& read)
     if (read.volume && read.volume->total > 0) {
         const auto [total, available, used] = *read.volume;
         storageRows = {{"System disk", fileText(total)}, {"Available", fileText(available)}};
-        // As df counts it: of what programs may fill, the part that is filled.
+        // As df counts it: of what programs may fill, the part that is filled, in whole percent rounded up.
         const double usable = double(used) + double(available);
-        storage = Meter{usable > 0 ? std::clamp(double(used) / usable, 0.0, 1.0) : 0,
-                        fileText(available) + " free of " + fileText(total)};
+        const double percent = usable > 0 ? std::ceil(double(used) * 100 / usable) : 0;
+        storage = Meter{std::clamp(percent / 100, 0.0, 1.0), fileText(available) + " free of " + fileText(total)};
     }
 
     title = read.model.value_or("This Computer");

@@ -156,7 +156,7 @@ TEST(MacInfo, ADemoShowsTheSampleLaptopAndNothingOfThisMachine)
                               "Performance > CPU cores: 10 (2 performance + 8 efficiency) · 12 threads",
                               "Performance > Memory: 9.89 GB of 16 GB",
                               "Displays > eDP-1: 1920 × 1200 px · scale 125% · 60 Hz", "Battery > Charge: 84%"}));
-    EXPECT_THAT(model.storage.value(), Optional(FieldsAre(DoubleNear(0.586, 0.001), "201.4 GB free of 512.11 GB", _)));
+    EXPECT_THAT(model.storage.value(), Optional(FieldsAre(0.59, "201.4 GB free of 512.11 GB", _)));
     EXPECT_THAT(describe(model).join('\n').toStdString(), Not(HasSubstr("heron")));
 }
 
@@ -174,11 +174,10 @@ TEST(MacInfo, CountsTheSystemDiskAsDfDoes)
 {
     MacInfoModel model({noScreens, ""});
     wait(model.refresh());
-    const QStringList df = shell("df --output=used,avail -B1 / | tail -n 1").split(' ', Qt::SkipEmptyParts);
-    ASSERT_EQ(df.size(), 2);
-    const double used = df[0].toDouble();
+    const int percent = shell("df --output=pcent / | tail -n 1").remove('%').trimmed().toInt();
+    ASSERT_GT(percent, 0);
     EXPECT_THAT(model.storage.value(),
-                Optional(Field(&MacInfoModel::Meter::fraction, DoubleNear(used / (used + df[1].toDouble()), 0.001))));
+                Optional(Field(&MacInfoModel::Meter::fraction, DoubleNear(percent / 100.0, 1e-9))));
 }
 
 TEST(AboutThisMac, RefreshesItsMeters)
