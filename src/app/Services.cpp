@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "app/menu-bar/StatusBarController.h"
+#include "core/AppState.h"
 #include "core/SharedSuite.h"
 #include "infra-monitor/InfraMonitor.h"
 #include "kit/Navigator.h"
@@ -39,6 +40,9 @@ void startServices()
 
     SystemMonitor::shared().start();
     SensorMonitor::shared().start();
+    observe(
+        qApp, [] { return SensorMonitor::shared().hasFoundSensors.value(); },
+        [](std::optional<bool> hasFound) { AppState::shared().hasTemperatureSensor = hasFound; });
 
     StatusBarController::shared().start();
 

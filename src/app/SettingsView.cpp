@@ -21,9 +21,11 @@ Setting<bool> switchedOn(const QString& key)
     return {key, true};
 }
 
+// Shows what the item does where its setting has not been made.
 View itemToggle(const QString& title, StatusItemKind kind)
 {
-    return FormToggle(title, switchedOn(rawValue(kind)));
+    return FormToggle(title, Binding<bool>([kind] { return isEnabled(kind); },
+                                           [kind](bool isOn) { switchedOn(rawValue(kind)).setValue(isOn); }));
 }
 
 View menuBarForm()
@@ -50,6 +52,10 @@ View menuBarForm()
                         itemToggle("CPU usage", StatusItemKind::cpu),
                         itemToggle("Memory usage", StatusItemKind::memory),
                         itemToggle("Temperature and sensors", StatusItemKind::sensors),
+                        FormNote("No temperature sensor was found on this computer, so this item is off unless you "
+                                 "switch it on.",
+                                 Tint::secondary)
+                            .visible([] { return AppState::shared().hasTemperatureSensor.value() == false; }),
                     },
                     hiddenNotice),
         FormSection("", {Row{Text{[] {

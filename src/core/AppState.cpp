@@ -12,7 +12,10 @@ QString rawValue(StatusItemKind kind)
 
 bool isEnabled(StatusItemKind kind)
 {
-    return Setting<bool>{rawValue(kind), true}.value();
+    // A machine without a thermometer would show a reading that never comes.
+    const bool isOnByDefault =
+        kind != StatusItemKind::sensors || AppState::shared().hasTemperatureSensor.value().value_or(false);
+    return Setting<bool>{rawValue(kind), isOnByDefault}.value();
 }
 
 AppState& AppState::shared()

@@ -15,6 +15,7 @@ inline constexpr std::array allStatusItemKinds{StatusItemKind::network, StatusIt
 
 // The key of the setting that switches the item on.
 QString rawValue(StatusItemKind);
+// Where the setting has not been made, every item is on, but that of the sensors only once a temperature is found.
 bool isEnabled(StatusItemKind);
 
 // What lower folders need to know of the application around them. Set from above.
@@ -26,6 +27,8 @@ struct AppState {
     // Whether the desktop runs a tray; without one the items stand in a strip of their own.
     QProperty<bool> hasTray;
     QProperty<bool> hasVisibleWindow;
+    // Absent until the sensors have been read. Without one, the sensors item is off unless switched on.
+    QProperty<std::optional<bool>> hasTemperatureSensor;
     // Follows the network status engine.
     QProperty<bool> isOnline{true};
 

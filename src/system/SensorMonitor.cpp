@@ -126,6 +126,7 @@ Task<> SensorMonitor::refresh()
 void SensorMonitor::publish(const Sample& sample)
 {
     available = !sample.sensors.isEmpty();
+    hasFoundSensors = hasFoundSensors.value().value_or(false) || available;
     sensors = sample.sensors;
     fanCount = sample.fanCount;
     fans = sample.fans;

@@ -30,6 +30,8 @@ public:
     // In watts.
     QProperty<std::optional<double>> totalPower;
     QProperty<bool> available{true};
+    // Absent until the first reading; then whether any reading so far has had a temperature.
+    QProperty<std::optional<bool>> hasFoundSensors;
 
 private:
     struct Sample;

@@ -10,6 +10,7 @@
 #include "support/Stage.h"
 
 #include <QClipboard>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace pelorin {
@@ -46,6 +47,8 @@ protected:
 
 TEST_F(MenuBarTest, LabelsFollowTheReadingsAndTheSettings)
 {
+    AppState::shared().hasTemperatureSensor = true;
+    const auto forget = qScopeGuard([] { AppState::shared().hasTemperatureSensor = std::nullopt; });
     StatusBarController controller(clock, sources);
     controller.start();
     ASSERT_TRUE(waitUntil(strip));
@@ -75,6 +78,32 @@ TEST_F(MenuBarTest, LabelsFollowTheReadingsAndTheSettings)
         ASSERT_TRUE(waitUntil([] { return !strip(); }));
     }
     EXPECT_TRUE(waitUntil([&] { return strip() && strip()->width() == width; }));
+}
+
+// An item that would wait for ever for its first reading is off unless the user switches it on.
+TEST_F(MenuBarTest, TheSensorsItemComesWithATemperatureSensor)
+{
+    const auto forget = qScopeGuard([] { AppState::shared().hasTemperatureSensor = std::nullopt; });
+    StatusBarController controller(clock, sources);
+    controller.start();
+    const auto items = [] { return AppState::shared().statusItems.value(); };
+    ASSERT_TRUE(waitUntil([&] { return items() == QSet{network, memory, cpu}; }));
+
+    AppState::shared().hasTemperatureSensor = false;
+    settle();
+    EXPECT_EQ(items(), (QSet{network, memory, cpu}));
+    {
+        const ScopedSetting on("menuBarSensors", true);
+        EXPECT_TRUE(waitUntil([&] { return items() == QSet{network, sensors, memory, cpu}; }));
+    }
+    EXPECT_TRUE(waitUntil([&] { return items() == QSet{network, memory, cpu}; }));
+
+    AppState::shared().hasTemperatureSensor = true;
+    EXPECT_TRUE(waitUntil([&] { return items() == QSet{network, sensors, memory, cpu}; }));
+    {
+        const ScopedSetting off("menuBarSensors", false);
+        EXPECT_TRUE(waitUntil([&] { return items() == QSet{network, memory, cpu}; }));
+    }
 }
 
 TEST_F(MenuBarTest, TheNetworkLabelCarriesTheFlagAndTheDot)

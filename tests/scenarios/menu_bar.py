@@ -55,7 +55,8 @@ def open_from_slot(tray, index):
 class MenuBar(Scenario):
     def setUp(self):
         super().setUp()
-        write_settings(showInDock=False)
+        # The sandbox has no thermometer, so the sensors item is off until switched on.
+        write_settings(showInDock=False, menuBarSensors=True)
 
     def test_the_strip_opens_and_closes_panels(self):
         app = self.launch()
@@ -253,6 +254,20 @@ class MenuBar(Scenario):
             wait_until_closed()
             wait_for(lambda: active_title() == "Overview", "the focus back in the window")
             app.wait_for_focus_on("Overview", "list item")
+
+    def test_without_a_thermometer_the_sensors_item_waits_to_be_switched_on(self):
+        write_settings(showInDock=True, menuBarSensors=None)
+        with Tray("top") as tray:
+            app = self.launch()
+            app.wait_for_window("Overview")
+            wait_for(lambda: tray.items().keys() == {NETWORK, FLAG, MEMORY, CPU}, "the items but that of the sensors")
+            key("ctrl+comma")
+            app.wait_for_window("Settings")
+            app.click("Tray")
+            app.find("No temperature sensor was found on this computer, so this item is off unless you switch it on.")
+            app.click("Temperature and sensors", "check box")
+            wait_for(lambda: tray.items().keys() == {NETWORK, FLAG, SENSORS, MEMORY, CPU}, "the sensors item")
+            self.assertIs(settings()["menuBarSensors"], True)
 
     def test_items_have_a_menu_where_the_tray_needs_one(self):
         self.enterContext(mock.patch.dict(os.environ, XDG_CURRENT_DESKTOP="ubuntu:GNOME"))

@@ -4,7 +4,7 @@ import os
 import time
 import unittest
 
-from desktop import Scenario, click_item, frame, key, run, type_text, wait_for, wait_for_focus
+from desktop import Scenario, click_item, frame, key, run, type_text, wait_for, wait_for_focus, write_settings
 
 # The link, the window's title, and a text that shows that the tool has done its work.
 TOOLS = [
@@ -41,6 +41,8 @@ def wait_for_text(program, part):
 
 class Tour(Scenario):
     def test_every_view_and_action(self):
+        # The sandbox has no thermometer, so the sensors item is off until switched on.
+        write_settings(menuBarSensors=True)
         pelorin = self.launch()
         widget = self.launch(program="PelorinWidget")
         widget.find("Berlin, Germany")

@@ -8,7 +8,7 @@ import re
 import subprocess
 import unittest
 
-from desktop import Scenario, click_item, frame, key, run, type_text, wait_for, wait_for_focus
+from desktop import Scenario, click_item, frame, key, run, type_text, wait_for, wait_for_focus, write_settings
 
 REFUSED = re.compile(r"\bMacs?\b|macOS|\bDock\b|⌘-Tab|Finder|Spotlight|Launchpad|System Settings|Activity Monitor|"
                      r"[Mm]enu [Bb]ar|Low Power Mode|[Ss]tartup disk|Apple Maps|maps\.apple|Left fan|"
@@ -79,6 +79,8 @@ def outputs(*arguments, **options):
 class Words(Scenario):
     def setUp(self):
         super().setUp()
+        # The sandbox has no thermometer, so the sensors item is off until switched on.
+        write_settings(menuBarSensors=True)
         self.offences = {}
 
     def tearDown(self):

@@ -82,6 +82,7 @@ void StatusBarController::start()
     auto* settings = new Observer(this, [this](Observer& observer) {
         observer.track([] {
             Defaults::standard().changes.track();
+            AppState::shared().hasTemperatureSensor.value();
             menuBarIsDark();
         });
         m_labelKeys.clear();
