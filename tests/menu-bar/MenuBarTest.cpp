@@ -223,6 +223,8 @@ testing::Matcher<QString> startsWith(const QString& start)
 TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusBack)
 {
     using Names = std::vector<testing::Matcher<QString>>;
+    AppState::shared().hasTemperatureSensor = true;
+    const auto forget = qScopeGuard([] { AppState::shared().hasTemperatureSensor = std::nullopt; });
     SensorMonitor demoSensors{clock, {.isDemo = true}};
     demoSensors.refresh();
     StatusBarController controller(clock, {monitor, processes, system, demoSensors, down});
@@ -240,10 +242,10 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
         {network, QString("Public IP, Looking up…"),
          Names{QString("Pelorin Settings"), QString("IPv4 address, 192.168.77.10"),
                startsWith("Connection, Ethernet, "), QString("Peak upload, 0 B/s"), QString("Download, 0 B/s"),
-               QString("No other network services"), QString("Measuring…"), QString("Pelorin")}},
-        {sensors, QString("CPU average, 48 °C"),
-         Names{QString("CPU hottest, 51 °C"), QString("Battery, 31 °C"), QString("Fan 2, 2490 rpm"),
-               QString("Total system power, 12.4 W"), QString("Show 13 sensors"), QString("Quit Pelorin")}},
+               QString("No other interfaces"), QString("Measuring…"), QString("Pelorin")}},
+        {sensors, QString("CPU average, 47 °C"),
+         Names{QString("CPU hottest, 51 °C"), QString("SSD, 37 °C"), QString("Fan 1, 2310 rpm"),
+               QString("Total system power, 12.4 W"), QString("Show 14 sensors"), QString("Quit Pelorin")}},
         {memory, QString("Memory pressure, Normal, 0%"),
          Names{startsWith("App memory, "), startsWith("Free, "), QString("Swap, Not in use"),
                QString("Page outs, 0 B/s"), QString("Quit Pelorin")}},

@@ -46,7 +46,7 @@ View PressureSection(const SystemMonitor& sys)
         "PRESSURE",
         StackedBar({{[&] { return sys.memFraction(); }, [&] { return pressureLevel(sys.pressure).color; }}}),
         PanelRow([&] { return pressureTitle(sys); }, figure, panelFont.semibold(),
-                 [&] {
+                 [&sys, figure] {
                      const QString what = sys.pressurePercent.value() ? "Memory pressure, " : "Free memory, ";
                      return what + pressureLevel(sys.pressure).word + ", " + figure();
                  }),
