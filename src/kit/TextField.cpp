@@ -23,6 +23,8 @@ public:
     QSize minimumSizeHint() const override { return {60, 30}; }
 
 private:
+    bool m_selectsAll = false;
+
     static bool isReturn(const QKeyEvent& event)
     {
         return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
@@ -31,6 +33,7 @@ private:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        selectAsFocused();
         if (submit && isReturn(*event))
             submit();
         else if (escape && event->key() == Qt::Key_Escape && !text().isEmpty())
@@ -39,6 +42,39 @@ private:
             QLineEdit::keyPressEvent(event);
         // A Return that is already waiting must find the default button enabled or disabled for this text.
         Observer::flush();
+    }
+
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        selectAsFocused();
+        QLineEdit::inputMethodEvent(event);
+    }
+
+    // Qt tells assistive technology of the focus only after this handler, whose selecting of the text on Tab sends
+    // the selection and the caret first. A screen reader then hears of a field that it is not in, and says nothing of
+    // an empty one. So the text is selected after the focus has been told, and before any key that was already on its
+    // way, which replaces the text as it would have.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const Qt::FocusReason reason = event->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason && reason != Qt::ShortcutFocusReason)
+            return QLineEdit::focusInEvent(event);
+        QFocusEvent quiet(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&quiet);
+        m_selectsAll = !text().isEmpty();
+        QMetaObject::invokeMethod(this, [this] { selectAsFocused(); }, Qt::QueuedConnection);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        m_selectsAll = false;
+        QLineEdit::focusOutEvent(event);
+    }
+
+    void selectAsFocused()
+    {
+        if (std::exchange(m_selectsAll, false) && hasFocus() && !hasSelectedText())
+            selectAll();
     }
 
     void paintEvent(QPaintEvent* event) override

@@ -104,3 +104,19 @@ TEST(Focus, AFigureIsReachedByTabAndHoldsItsNameWhileItHasTheFocus)
     stage.press(Qt::Key_Tab);
     EXPECT_EQ(focusedName(), "Score 90");
 }
+
+// The order of the events that a screen reader hears, and a name typed straight after Tab, are for the scenarios to
+// prove; here the text is still selected.
+TEST(Focus, TabSelectsAFieldsTextOnceTheFieldHasTheFocus)
+{
+    QProperty<QString> host;
+    QProperty<QString> port{"443"};
+    Stage stage(Column{Button{"Before", [] {}}, TextField{"Host", host}, TextField{"Port", port}});
+    button(&stage, "Before")->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field(&stage, "Host"));
+    stage.press(Qt::Key_Tab);
+    EXPECT_EQ(field(&stage, "Port")->selectedText(), "443");
+    stage.press(Qt::Key_5);
+    EXPECT_EQ(port.value(), "5");
+}

@@ -239,12 +239,14 @@ class Program:
 
 
 class Events:
-    """Accessibility events as a screen reader receives them: (kind, role, name) of their sources."""
+    """Accessibility events as a screen reader receives them: (kind, role, name) of their sources, and in `sources` the
+    sources themselves."""
 
     def __init__(self, program, kinds):
         self.program = program
         self.kinds = kinds
         self.seen = []
+        self.sources = []
         program.atspi.Registry.registerEventListener(self._note, *kinds)
 
     def _note(self, event):
@@ -253,18 +255,30 @@ class Events:
             lost = event.type.startswith("object:state-changed") and not event.detail1
             if event.source.get_process_id() == self.program.process.pid and not lost:
                 self.seen.append((event.type, event.source.getRoleName(), event.source.name))
+                self.sources.append(event.source)
         except GLib.Error:
             pass
 
-    def wait_for(self, kind, role, name):
+    def clear(self):
+        self.seen.clear()
+        self.sources.clear()
+
+    def _arrived(self, matches):
         from gi.repository import GLib
+        while GLib.MainContext.default().iteration(False):
+            pass
+        return next((index for index, seen in enumerate(self.seen) if matches(seen)), None)
 
-        def arrived():
-            while GLib.MainContext.default().iteration(False):
-                pass
-            return any(seen[0].startswith(kind) and seen[1:] == (role, name) for seen in self.seen)
+    def wait_for(self, kind, role, name):
+        wait_for(lambda: self._arrived(lambda seen: seen[0].startswith(kind) and seen[1:] == (role, name)) is not None,
+                 lambda: f"{kind} of “{name}” ({role}) among {self.seen}")
 
-        wait_for(arrived, lambda: f"{kind} of “{name}” ({role}) among {self.seen}")
+    def first(self, kind):
+        """Waits for the first event of this kind, and returns its place in `seen`."""
+        found = []
+        wait_for(lambda: found.append(self._arrived(lambda seen: seen[0].startswith(kind))) or found[-1] is not None,
+                 lambda: f"{kind} among {self.seen}")
+        return found[-1]
 
     def wait_for_more(self, count):
         """Waits until more than `count` events have arrived."""

@@ -48,12 +48,72 @@ def focus_starting(app, start):
              lambda: f"the focus on “{start}…”, not on {app.focused()}")
 
 
+FOCUS_AND_TEXT = ("focus:", "object:state-changed:focused", "object:text-caret-moved",
+                  "object:text-selection-changed")
+
+
 class Accessibility(Scenario):
     def press_focused(self, app, name):
         """Moves the focus to a button as the Tab key would, and presses it with the space bar."""
         app.find(name, "push button").queryComponent().grabFocus()
         app.wait_for_focus_on(name, "push button")
         key("space")
+
+    def move_focus_to(self, events, name, role, move="Tab"):
+        """Presses the key until the focus lands on the element, and returns the events of that last move."""
+        for _ in range(30):
+            events.clear()
+            key(move)
+            landed = events.seen[events.first("focus:")]
+            if landed[1:] == (role, name):
+                return list(zip(events.seen, events.sources))
+        raise AssertionError(f"{move} never reached “{name}” ({role})")
+
+    def assert_field_is_announced(self, events, name, description, move="Tab"):
+        """The focus comes first, with the field's name, its placeholder as its description, and its role."""
+        heard = self.move_focus_to(events, name, "text", move)
+        about_field = [(seen[0], source) for seen, source in heard if seen[1:] == ("text", name)]
+        self.assertIn(about_field[0][0], ("focus:", "object:state-changed:focused"),
+                      f"“{name}”: {[kind for kind, _ in about_field]}")
+        self.assertEqual(about_field[0][1].description, description, name)
+
+    def test_a_field_says_its_name_placeholder_and_role_as_it_takes_the_focus(self):
+        app = self.launch("-startTool", "ping")
+        events = app.listen(*FOCUS_AND_TEXT)
+        self.addCleanup(events.close)
+        pages = [
+            ("Ping", [("Host or IP address", "Host or IP address")]),
+            ("Traceroute", [("Host or IP address", "Host or IP address")]),
+            ("Port Scanner", [("Host or IP address", "Host or IP address")]),
+            ("DNS Lookup", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
+            ("WHOIS", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
+            ("Domain Checker", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
+            ("IP Checkup", [("IP address or domain (empty = you)", "IP address or domain (empty = you)")]),
+            ("Network Monitor", [("Filter by app, address, port or state", "Filter by app, address, port or state")]),
+            ("TCP / UDP Client", [("Host", "Host"), ("Port", "Port"), ("Message", "Message")]),
+        ]
+        for page, fields in pages:
+            app.click(page, "list item")
+            app.wait_for_focus_on(page, "list item")
+            for name, description in fields:
+                self.assert_field_is_announced(events, name, description)
+        # Back out of a field as well.
+        self.assert_field_is_announced(events, "Port", "Port", move="shift+Tab")
+
+        app.click("Infra Monitor", "list item")
+        key("ctrl+n")
+        app.wait_for_focus_on("URL", "text")
+        self.assert_field_is_announced(events, "Name", "Optional")
+        self.assert_field_is_announced(events, "Page must contain", "Optional text")
+        self.assert_field_is_announced(events, "Expected status", "200-399", move="shift+Tab")
+        key("Escape")
+
+        app.click("LAN Devices", "list item")
+        app.click("Wake on LAN")
+        app.click("Wake by MAC Address…")
+        app.wait_for_focus_on("MAC address", "text")
+        self.assert_field_is_announced(events, "Name", "Optional, e.g. Office PC")
+        key("Escape")
 
     def test_the_sidebar_announces_the_tool_that_it_moves_to(self):
         app = self.launch("-startTool", "whois")
@@ -176,9 +236,9 @@ class Accessibility(Scenario):
         app.find("Ping 1.1.1.1", "push button").queryComponent().grabFocus()
         app.wait_for_focus_on("Ping 1.1.1.1", "push button")
         key("F10")
-        sensors = app.find("Sensors Panel\tCtrl+2")
+        sensors = app.find("Sensors Panel", "menu item")
         self.assertFalse(sensors.getState().contains(app.atspi.STATE_ENABLED))
-        app.click("Memory Panel\tCtrl+3")
+        app.click("Memory Panel", "menu item")
         wait_for_focus(PANEL)
         focus_starting(app, "Memory pressure, Normal, ")
         # A panel's key in another panel moves to that one; the key of an item that is off says so.
