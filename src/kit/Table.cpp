@@ -4,7 +4,9 @@
 #include "kit/CopyToast.h"
 #include "kit/Symbol.h"
 #include "kit/Text.h"
+#include "platform/AccessibilityBus.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -149,6 +151,9 @@ public:
 
     void setRows(QList<TableRow> rows)
     {
+        QHash<QString, Disclosure> disclosures;
+        for (const TableRow& row : table->rows())
+            disclosures.insert(row.id, row.disclosure);
         const QStringList ids = selectedIds();
         const QSet<QString> selected(ids.begin(), ids.end());
         const QString current = table->rows().value(currentIndex().row()).id;
@@ -168,7 +173,7 @@ public:
         }
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         setAutoScroll(true);
-        showDisclosures();
+        showDisclosures(disclosures);
     }
 
     QSize minimumSizeHint() const override { return {120, 120}; }
@@ -178,15 +183,55 @@ public:
     }
 
 private:
-    // What assistive technology reads as expanded.
-    void showDisclosures()
+    // What assistive technology reads as expanded. A row that was there before and opened or closed says so, as the
+    // rows of a tree do.
+    void showDisclosures(const QHash<QString, Disclosure>& before)
     {
+        QList<int> changed;
         for (int index = 0; index < table->rowCount(); ++index) {
             const QModelIndex first = table->index(index, 0);
-            if (const bool isExpanded = table->rows()[index].disclosure == Disclosure::expanded;
+            const TableRow& row = table->rows()[index];
+            if (const bool isExpanded = row.disclosure == Disclosure::expanded;
                 QTreeView::isExpanded(first) != isExpanded)
                 setExpanded(first, isExpanded);
+            if (const Disclosure earlier = before.value(row.id, Disclosure::none);
+                earlier != Disclosure::none && row.disclosure != Disclosure::none && earlier != row.disclosure)
+                changed.append(index);
         }
+        tellExpanded(changed);
+    }
+
+    void tellExpanded(const QList<int>& rows)
+    {
+        QAccessibleInterface* tree =
+            QAccessible::isActive() && !rows.isEmpty() ? QAccessible::queryAccessibleInterface(this) : nullptr;
+        if (!tree || !tree->tableInterface())
+            return;
+        // The tree finds its cells among the rows that it has laid out.
+        executeDelayedItemsLayout();
+        for (const int row : rows) {
+            QAccessible::State state;
+            state.expanded = true;
+            QAccessibleInterface* cell = tree->tableInterface()->cellAt(row, 0);
+            if (!cell)
+                continue;
+            QAccessibleStateChangeEvent event(cell, state);
+            QAccessible::updateAccessibility(&event);
+            // Qt 6.4's bridge does not pass this change on to the accessibility bus, where screen readers listen.
+            sendAccessibleStateChange(QAccessible::uniqueId(cell), "expanded",
+                                      QTreeView::isExpanded(table->index(row, 0)));
+        }
+    }
+
+    // The row above that this one belongs to, or -1.
+    int parentRow(int row) const
+    {
+        const int depth = table->rows().value(row).depth;
+        for (int above = row - 1; depth > 0 && above >= 0; --above) {
+            if (table->rows()[above].depth < depth)
+                return above;
+        }
+        return -1;
     }
 
     QList<int> selectedRows() const
@@ -267,6 +312,9 @@ private:
         else if ((key == Qt::Key_Right && disclosure == Disclosure::collapsed) ||
                  (key == Qt::Key_Left && disclosure == Disclosure::expanded))
             perform(toggle, currentIndex());
+        else if (const int parent = parentRow(currentIndex().row()); key == Qt::Key_Left && parent >= 0)
+            selectionModel()->setCurrentIndex(table->index(parent, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         else
             QTreeView::keyPressEvent(event);
     }

@@ -1,9 +1,11 @@
 #include "kit/Kit.h"
+#include "kit/Table.h"
 #include "support/Stage.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTreeView>
 
 using namespace pelorin;
 
@@ -119,4 +121,36 @@ TEST(Focus, TabSelectsAFieldsTextOnceTheFieldHasTheFocus)
     EXPECT_EQ(field(&stage, "Port")->selectedText(), "443");
     stage.press(Qt::Key_5);
     EXPECT_EQ(port.value(), "5");
+}
+
+TEST(Focus, LeftOnATreeRowInsideAnotherGoesToThatRow)
+{
+    using Disclosure = TableRow::Disclosure;
+    QProperty<bool> isOpen;
+    Table table{{{"Name"}}, [&] {
+                    QList<TableRow> rows{{"a", {{"a"}}, 0, isOpen ? Disclosure::expanded : Disclosure::collapsed}};
+                    if (isOpen)
+                        rows.append({"a1", {{"a1"}}, 1});
+                    rows.append({"b", {{"b"}}, 0, Disclosure::collapsed});
+                    return rows;
+                }};
+    table.onToggle([&](const QString&) { isOpen = !isOpen.value(); });
+    Stage stage(table);
+    auto* view = static_cast<QTreeView*>(table.widget());
+    view->setFocus(Qt::TabFocusReason);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    const auto current = [&] { return view->currentIndex().data().toString(); };
+
+    stage.press(Qt::Key_Right);
+    EXPECT_TRUE(isOpen.value());
+    stage.press(Qt::Key_Down);
+    EXPECT_EQ(current(), "a1");
+    stage.press(Qt::Key_Left);
+    EXPECT_EQ(current(), "a");
+    EXPECT_TRUE(isOpen.value());
+    stage.press(Qt::Key_Left);
+    EXPECT_FALSE(isOpen.value());
+    // The top rows have nowhere to go.
+    stage.press(Qt::Key_Left);
+    EXPECT_EQ(current(), "a");
 }

@@ -284,6 +284,22 @@ class Accessibility(Scenario):
                     element.getState().contains(state) == expanded]
 
         wait_for(lambda: disclosure(expanded=False), "a row that opens")
+        # The keys of a tree: Right opens a row and says so, Left on a row inside goes to the row that it is in.
+        process = disclosure(expanded=False)[0]
+        app.click(process)
+        app.wait_for_focus_on(process, "table cell")
+        events = app.listen("object:state-changed:expanded", "focus:")
+        self.addCleanup(events.close)
+        key("Right")
+        events.wait_for("object:state-changed:expanded", "table cell", process)
+        key("Down")
+        wait_for(lambda: app.focused() and app.focused()[0] != process, "the focus on the row inside")
+        events.clear()
+        key("Left")
+        events.wait_for("focus:", "table cell", process)
+        key("Left")
+        wait_for(lambda: process in disclosure(expanded=False), f"“{process}” closed again")
+
         app.click("Expand All")
         wait_for(lambda: disclosure(expanded=True) and not disclosure(expanded=False), lambda: f"every row open: {disclosure(False)} {disclosure(True)}")
 
