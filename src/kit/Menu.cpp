@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyleOptionMenuItem>
 
 namespace pelorin {
 
@@ -16,6 +17,31 @@ QString menuTitle(const QMenu& menu, QString title)
     return menu.fontMetrics().elidedText(title, Qt::ElideMiddle, widest).replace('&', "&&");
 }
 
+constexpr char keysProperty[] = "keysText";
+
+// Shows each item's keys as the desktop writes them, where Qt would write its own names, such as Meta for Super.
+class ItemMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        if (const QString keys = action->property(keysProperty).toString(); !keys.isEmpty())
+            option->text = option->text.section('\t', 0, 0) + '\t' + keys;
+    }
+};
+
+// The item's name is its title alone. Its keys are its shortcut, which assistive technology reads as its key binding,
+// and which does nothing of its own, since the menu belongs to no window's menu bar.
+void setKeys(QAction& action, const QString& keysText)
+{
+    action.setProperty(keysProperty, keysText);
+    action.setShortcut(QKeySequence(QString(keysText).replace("Super+", "Meta+"), QKeySequence::PortableText));
+    action.setShortcutVisibleInContextMenu(true);
+}
+
 void fill(QMenu& menu, const MenuItems& items)
 {
     for (const MenuItem& item : items) {
@@ -23,8 +49,10 @@ void fill(QMenu& menu, const MenuItems& items)
             menu.addSeparator();
             continue;
         }
-        const QString title = menuTitle(menu, item.title) + (item.keysText.isEmpty() ? "" : '\t' + item.keysText);
-        QAction* action = item.children.empty() ? menu.addAction(title) : menu.addMenu(title)->menuAction();
+        const QString title = menuTitle(menu, item.title);
+        QAction* action = item.children.empty() ? menu.addAction(title) : menu.addMenu(new ItemMenu(title, &menu));
+        if (!item.keysText.isEmpty())
+            setKeys(*action, item.keysText);
         if (!item.children.empty())
             fill(*action->menu(), item.children);
         if (!item.symbol.isEmpty())
@@ -64,14 +92,18 @@ void popUpMenu(QWidget* owner, const MenuItems& items, QPoint globalPosition)
 {
     if (items.empty())
         return;
-    auto* menu = new QMenu(owner);
+    auto* menu = new ItemMenu(owner);
     fill(*menu, items);
     QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
     menu->popup(globalPosition);
-    // A menu of choices opens at the current one, which is then read out and where the arrow keys start.
+    // A menu opens at its first item, or a menu of choices at the current one, which a screen reader then reads out,
+    // and where the arrow keys start.
     const QList<QAction*> actions = menu->actions();
-    if (const auto current = std::ranges::find_if(actions, &QAction::isChecked); current != actions.end())
-        menu->setActiveAction(*current);
+    const auto current = std::ranges::find_if(actions, &QAction::isChecked);
+    const auto first = std::ranges::find_if(
+        actions, [](const QAction* action) { return action->isEnabled() && !action->isSeparator(); });
+    if (QAction* opening = current != actions.end() ? *current : first != actions.end() ? *first : nullptr)
+        menu->setActiveAction(opening);
 }
 
 void popUpMenuBelow(QWidget* owner, const MenuItems& items)

@@ -154,3 +154,26 @@ TEST(Focus, LeftOnATreeRowInsideAnotherGoesToThatRow)
     stage.press(Qt::Key_Left);
     EXPECT_EQ(current(), "a");
 }
+
+TEST(Focus, AMenuOpensAtItsFirstItemWhoseKeysAreItsKeyBinding)
+{
+    QStringList chosen;
+    const auto item = [&](const QString& title, const QString& keys, bool isEnabled = true) {
+        return MenuItem{
+            .title = title, .action = [&, title] { chosen.append(title); }, .isEnabled = isEnabled, .keysText = keys};
+    };
+    Stage stage(MenuButton("Menu", {}, [&] {
+        return MenuItems{item("Unavailable", {}, false), item("Trace Again", "Ctrl+R"),
+                         item("Quick Lookup…", "Super+Alt+L")};
+    }));
+    stage.click("Menu");
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), "Trace Again");
+    QAccessibleInterface* again = QAccessible::queryAccessibleInterface(menu)->child(1);
+    EXPECT_EQ(again->text(QAccessible::Name), "Trace Again");
+    EXPECT_EQ(again->text(QAccessible::Accelerator), "Ctrl+R");
+    stage.press(Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList{"Trace Again"});
+}

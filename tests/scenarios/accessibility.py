@@ -410,6 +410,19 @@ class Accessibility(Scenario):
         row = self.tab_to(app, lambda name: name.startswith("failing.test, https://failing.test: "), "the monitor's row")
         self.assertRegex(row, r"^failing\.test, https://failing\.test: (Retrying…|Down \w+), HTTP 500")
 
+    def test_a_menu_opens_at_its_first_item_whose_keys_are_its_key_binding(self):
+        app = self.launch("-startTool", "trace")
+        app.click("Traceroute", "list item")
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        key("F10")
+        events.wait_for("focus:", "menu item", "Trace Again")
+        items = {name: element for name, role, element in app.named() if role == "menu item"}
+        self.assertEqual(items["Trace Again"].queryAction().getKeyBinding(0), "Ctrl+R")
+        self.assertEqual(items["About Pelorin"].queryAction().getKeyBinding(0), "")
+        self.assertEqual([name for name in items if "\t" in name or "Ctrl" in name], [])
+        key("Escape")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -77,18 +77,18 @@ class Shell(Scenario):
 
     def test_closing_and_quitting(self):
         def quit_in_the_menu():
-            """The "Quit Pelorin" item of the window's menu, which names its keys only while they quit."""
+            """The name and keys of the "Quit Pelorin" item of the window's menu, which has keys only while they
+            quit."""
             pelorin.click("Menu", "push button")
-            name = wait_for(lambda: next((text for text, kind, _ in pelorin.named()
-                                          if text.startswith("Quit Pelorin") and kind == "menu item"), None),
-                            lambda: f"the menu's Quit among {pelorin.texts()}")
+            item = pelorin.find("Quit Pelorin", "menu item")
+            shown = item.name, item.queryAction().getKeyBinding(0)
             key("Escape")
-            pelorin.wait_until_gone(name)
-            return name
+            pelorin.wait_until_gone("Quit Pelorin")
+            return shown
 
         pelorin = self.launch()
         wait_for_focus("Overview")
-        self.assertEqual(quit_in_the_menu(), "Quit Pelorin")
+        self.assertEqual(quit_in_the_menu(), ("Quit Pelorin", ""))
         key("ctrl+q")
         wait_until_closed(pelorin, "Overview")
         run("Pelorin")
@@ -98,7 +98,7 @@ class Shell(Scenario):
         write_settings(**NO_ITEMS)
         pelorin = self.launch()
         wait_for_focus("Overview")
-        self.assertEqual(quit_in_the_menu(), "Quit Pelorin\tCtrl+Q")
+        self.assertEqual(quit_in_the_menu(), ("Quit Pelorin", "Ctrl+Q"))
         key("ctrl+w")
         wait_until_closed(pelorin, "Overview")
         run("Pelorin")
@@ -114,8 +114,8 @@ class Shell(Scenario):
         self.addCleanup(shutil.rmtree, autostart, ignore_errors=True)
         pelorin = self.launch("-startTool", "subnet")
         pelorin.click("Menu")
-        pelorin.find("Refresh Connection\tCtrl+R")
-        pelorin.click("Settings…\tCtrl+,")
+        pelorin.find("Refresh Connection")
+        pelorin.click("Settings…")
 
         pelorin.click("Open at login", "check box")
         pelorin.find("Not a directory")

@@ -63,7 +63,7 @@ class Tour(Scenario):
             wait_for(lambda: not frame("Pelorin Panel"), "the panel to close")
 
         pelorin.click("Menu")
-        pelorin.click("Quick Lookup…\tSuper+Alt+L")
+        pelorin.click("Quick Lookup…")
         wait_for_focus("Quick Lookup")
         type_text("example.com")
         pelorin.find("Return opens Domain Checker  ·")

@@ -280,7 +280,7 @@ class Words(Scenario):
             wait_for(lambda: not frame(PANEL), "the panel to close")
 
         app.click("Menu")
-        app.click("Quick Lookup…\tSuper+Alt+L")
+        app.click("Quick Lookup…")
         wait_for_focus("Quick Lookup")
         self.look(app, "the quick lookup", "Quick Lookup", least=3)
         type_text("example.com")
