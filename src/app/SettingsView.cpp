@@ -126,6 +126,10 @@ SettingsView::SettingsView(Action checkForUpdates) : m_launchAtLogin(LoginItem::
                    .padding(20, 16, 20, 20));
     setWindowTitle("Settings");
     fitToContent(480);
+    addShortcut(this, cancelAction, [this] { close(); });
+    // It opens at its first control, which a screen reader then reads out.
+    if (QWidget* first = firstFocusStop(this))
+        first->setFocus();
 }
 
 View SettingsView::generalForm()
@@ -148,7 +152,8 @@ View SettingsView::generalForm()
                             return "Pelorin starts in " + itemsPlaceText() +
                                    " alone. Open its window from the applications menu.";
                         }).visible([] { return !showInDock.value(); }),
-                        FormRow("Appearance", Segmented(choices(knownAppearance, appearances))),
+                        FormRow("Appearance", Segmented(choices(knownAppearance, appearances))
+                                                  .accessibilityLabel("Appearance", QAccessible::Grouping)),
                     }),
         FormSection("Quick Lookup",
                     {

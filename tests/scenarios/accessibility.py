@@ -423,6 +423,21 @@ class Accessibility(Scenario):
         self.assertEqual([name for name in items if "\t" in name or "Ctrl" in name], [])
         key("Escape")
 
+    def test_settings_open_at_their_first_control_and_close_on_escape(self):
+        app = self.launch("-startTool", "ports")
+        ports = app.find("Common ports", "radio button")
+        self.assertEqual((ports.parent.getRoleName(), ports.parent.name), ("panel", "Ports"))
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        key("ctrl+comma")
+        events.wait_for("focus:", "radio button", "General")
+        wait_for_focus("Settings")
+        appearance = app.find("System", "radio button")
+        self.assertEqual((appearance.parent.getRoleName(), appearance.parent.name), ("panel", "Appearance"))
+        key("Escape")
+        wait_for(lambda: "Settings" not in app.windows(), "the settings to close")
+        wait_for_focus("Port Scanner")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -23,7 +23,7 @@ View presetPicker()
     for (const PortPreset option : allPortPresets)
         options.append(
             {title(option), [=] { return preset() == option; }, [=] { presetRaw.setValue(rawValue(option)); }});
-    return Segmented(options);
+    return Segmented(options).accessibilityLabel("Ports", QAccessible::Grouping);
 }
 
 View invitation(const QStringList& ownAddresses)

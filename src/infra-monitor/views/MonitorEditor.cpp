@@ -120,7 +120,7 @@ View MonitorEditor::targetSection()
 
     return FormSection(
         {}, {
-                FormRow("Type", Segmented(kinds)),
+                FormRow("Type", Segmented(kinds).accessibilityLabel("Type", QAccessible::Grouping)),
                 Column{FormRow([=] { return targetTitle(kind.get()); },
                                TextField{[=] { return targetExample(kind.get()); }, target}.focused()),
                        Text{complaint, Font::caption, Tint::red}.padding(150, 0, 14, 8).visible([=] {
