@@ -45,9 +45,14 @@ bool Pressable::event(QEvent* event)
     } else if (event->type() == QEvent::EnabledChange) {
         isAvailable = isEnabled();
     } else if (event->type() == QEvent::FocusIn) {
+        // Focus that comes back, with the window, from a menu or from a dialog that closed, shows as it did before.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::OtherFocusReason)
             m_isKeyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        // A click elsewhere ends the keyboard's turn.
+        m_isKeyboardFocus = false;
     }
     return QAbstractButton::event(event);
 }

@@ -1,10 +1,12 @@
 #include "kit/Kit.h"
+#include "kit/Sheet.h"
 #include "kit/Table.h"
 #include "support/Stage.h"
 
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTreeView>
 
 using namespace pelorin;
@@ -176,4 +178,26 @@ TEST(Focus, AMenuOpensAtItsFirstItemWhoseKeysAreItsKeyBinding)
     EXPECT_EQ(again->text(QAccessible::Accelerator), "Ctrl+R");
     stage.press(Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList{"Trace Again"});
+}
+
+TEST(Focus, AButtonReachedByTabTakesReturnAgainWhenASheetGivesTheFocusBack)
+{
+    int presses = 0;
+    QProperty<QString> note;
+    Stage stage(Column{Button{"First", [] {}}, Button{"Actions", [&] { ++presses; }}, TextField{"Note", note}});
+    QAbstractButton* actions = button(&stage, "Actions");
+    button(&stage, "First")->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Tab);
+    stage.press(Qt::Key_Return);
+    confirm(&stage, "Sure?", {}, "Delete", [] {});
+    stage.press(Qt::Key_Escape);
+    ASSERT_EQ(QApplication::focusWidget(), actions);
+    stage.press(Qt::Key_Return);
+    EXPECT_EQ(presses, 2);
+
+    // After a click elsewhere, focus that the program gives it is not the keyboard's.
+    QTest::mouseClick(field(&stage, "Note"), Qt::LeftButton);
+    actions->setFocus();
+    stage.press(Qt::Key_Return);
+    EXPECT_EQ(presses, 2);
 }

@@ -423,6 +423,33 @@ class Accessibility(Scenario):
         self.assertEqual([name for name in items if "\t" in name or "Ctrl" in name], [])
         key("Escape")
 
+    def test_return_opens_the_row_menu_after_a_sheet_closed_with_return(self):
+        app = self.launch("-startTool", "monitor")
+        app.find("Know the moment something goes down")
+        key("ctrl+n")
+        app.wait_for_focus_on("URL", "text")
+        # The kinds are one group, named as their row is.
+        kind = app.find("Ping", "radio button")
+        self.assertEqual((kind.parent.getRoleName(), kind.parent.name), ("panel", "Type"))
+        type_text("failing.test\n")
+        actions = app.find("Actions for failing.test")
+        wait_for(lambda: key("Tab") or actions.clear_cache() or actions.getState().contains(app.atspi.STATE_FOCUSED),
+                 "the focus to reach the row", pause=0.2)
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        key("Return")
+        events.wait_for("focus:", "menu item", "Check Now")
+        wait_for(lambda: key("Down") or app.focused() == ("Edit…", "menu item"), "the focus on “Edit…”", pause=0.2)
+        key("Return")
+        app.find("Save", "push button")
+        key("Return")
+        app.wait_until_gone("Save")
+        app.wait_for_focus_on("Actions for failing.test", "push button")
+        events.clear()
+        key("Return")
+        events.wait_for("focus:", "menu item", "Check Now")
+        key("Escape")
+
     def test_settings_open_at_their_first_control_and_close_on_escape(self):
         app = self.launch("-startTool", "ports")
         ports = app.find("Common ports", "radio button")
