@@ -72,18 +72,33 @@ private:
     }
 };
 
-// Keeps the window's ring around a reading while it has the focus.
+// Keeps the window's ring around a reading while it has the focus. While it has the focus its name holds still, so
+// that a screen reader does not read a live figure out at every tick; the focus that comes back reads the newest.
 class RingFollower : public QObject {
 public:
-    explicit RingFollower(QWidget* reading) : QObject(reading) { reading->installEventFilter(this); }
+    RingFollower(QWidget* reading, Value<QString> name) : QObject(reading)
+    {
+        reading->installEventFilter(this);
+        follow(reading, std::move(name), [this, reading](const QString& value) {
+            m_name = value;
+            if (!reading->hasFocus())
+                reading->setAccessibleName(value);
+        });
+    }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* reading = static_cast<QWidget*>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn: ReadingRing::of(reading->window()).surround(reading); break;
-        case QEvent::FocusOut: ReadingRing::of(reading->window()).hide(); break;
+        case QEvent::FocusIn:
+            reading->setAccessibleName(m_name);
+            ReadingRing::of(reading->window()).surround(reading);
+            break;
+        case QEvent::FocusOut:
+            reading->setAccessibleName(m_name);
+            ReadingRing::of(reading->window()).hide();
+            break;
         // The reading moves when the rows above it change, and is painted again then.
         case QEvent::Paint:
             if (reading->hasFocus())
@@ -97,12 +112,14 @@ private:
         }
         return false;
     }
+
+    QString m_name;
 };
 
-void markAsReading(QWidget* widget)
+void markAsReading(QWidget* widget, Value<QString> name)
 {
     widget->setProperty(readingProperty, true);
-    new RingFollower(widget);
+    new RingFollower(widget, std::move(name));
 }
 
 View ProcessRow(int pid, const QString& name, Value<QString> figure)
@@ -163,8 +180,8 @@ View Reading(View content, Value<QString> name)
     box->stack().append(content.widget());
     box->setFocusPolicy(Qt::TabFocus);
     setAccessibleRole(box, QAccessible::StaticText);
-    markAsReading(box);
-    return View(box).accessibilityLabel(std::move(name));
+    markAsReading(box, std::move(name));
+    return View(box);
 }
 
 // "App memory, 6.84 GB".
@@ -177,9 +194,9 @@ Value<QString> readingName(Value<QString> label, Value<QString> value)
 
 View CopyableReading(View content, Value<QString> copied, Value<QString> name)
 {
-    const View reading = content.copyOnClick(std::move(copied)).accessibilityLabel(std::move(name));
+    const View reading = content.copyOnClick(std::move(copied));
     static_cast<Pressable*>(reading.widget())->paintsFocusRing = false;
-    markAsReading(reading.widget());
+    markAsReading(reading.widget(), std::move(name));
     return reading;
 }
 
