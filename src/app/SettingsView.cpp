@@ -170,7 +170,11 @@ void SettingsView::setLaunchAtLogin(bool isOn)
         LoginItem::setEnabled(isOn);
         m_loginError = QString();
     } catch (const Error& error) {
-        m_loginError = error.errorDescription();
+        // The reason is a phrase that follows the sentence's start: "the folder “autostart” can't be made".
+        const QString why = error.errorDescription();
+        m_loginError = QString(isOn ? "Couldn't save the entry that opens Pelorin at login: "
+                                    : "Couldn't remove the entry that opens Pelorin at login: ") +
+                       why.left(1).toLower() + why.mid(1) + '.';
     }
     m_launchAtLogin = LoginItem::isEnabled();
 }

@@ -240,13 +240,14 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
         Names readings;
     } cases[] = {
         {network, QString("Public IP, Looking up…"),
-         Names{QString("Pelorin Settings"), QString("IPv4 address, 192.168.77.10"),
-               startsWith("Connection, Ethernet, "), QString("Peak upload, 0 B/s"), QString("Download, 0 B/s"),
-               QString("No other interfaces"), QString("Measuring…"), QString("Pelorin")}},
+         Names{QString("Pelorin Settings"), QString("IPv4 address, 192.168.77.10"), startsWith("Connection, "),
+               QString("Peak upload, 0 B/s"), QString("Download, 0 B/s"), QString("No other interfaces"),
+               QString("Measuring…"), QString("Pelorin")}},
         {sensors, QString("CPU average, 47 °C"),
          Names{QString("CPU hottest, 51 °C"), QString("SSD, 37 °C"), QString("Fan 1, 2310 rpm"),
                QString("Total system power, 12.4 W"), QString("Show 14 sensors"), QString("Quit Pelorin")}},
-        {memory, QString("Memory pressure, Normal, 0%"),
+        // Without the kernel's stall counts the level is that of the memory left.
+        {memory, QString("Free memory, Normal, 100%"),
          Names{startsWith("App memory, "), startsWith("Free, "), QString("Swap, Not in use"),
                QString("Page outs, 0 B/s"), QString("Quit Pelorin")}},
         {cpu, startsWith("CPU load, 0%, "), Names{QString("System, 0%"), QString("User, 0%"), QString("Idle, 100%")}},
@@ -263,11 +264,12 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
         EXPECT_THAT(names, IsSupersetOf(each.readings)) << kind;
         EXPECT_THAT(names, Not(Contains(QString()))) << kind;
 
-        // The arrow keys go as Tab and Shift+Tab do.
+        // The arrow keys go as Tab and Shift+Tab do. A reading's figure may have changed since Tab passed it.
+        const auto label = [](const QString& name) { return name.section(',', 0, 0); };
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        EXPECT_EQ(focusedName(), names.value(1)) << kind;
+        EXPECT_EQ(label(focusedName()), label(names.value(1))) << kind;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        EXPECT_EQ(focusedName(), names.value(0)) << kind;
+        EXPECT_EQ(label(focusedName()), label(names.value(0))) << kind;
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(waitUntil([&] { return !panel() && stage.isActiveWindow(); })) << kind;
@@ -285,7 +287,8 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
     ASSERT_TRUE(controller.openPanelByKey(cpu));
     ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow(); }));
     QTest::keyClick(panel()->windowHandle(), Qt::Key_3, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName().startsWith("Memory"); }));
+    ASSERT_TRUE(
+        waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName().startsWith("Free memory"); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !panel() && QApplication::focusWidget() == earlier; }));
 

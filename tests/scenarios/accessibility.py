@@ -88,7 +88,7 @@ class Accessibility(Scenario):
             ("DNS Lookup", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
             ("WHOIS", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
             ("Domain Checker", [("Domain, e.g. example.com", "Domain, e.g. example.com")]),
-            ("IP Checkup", [("IP address or domain (empty = you)", "IP address or domain (empty = you)")]),
+            ("IP Checker", [("IP address or domain (empty = you)", "IP address or domain (empty = you)")]),
             ("Network Monitor", [("Filter by app, address, port or state", "Filter by app, address, port or state")]),
             ("TCP / UDP Client", [("Host", "Host"), ("Port", "Port"), ("Message", "Message")]),
         ]

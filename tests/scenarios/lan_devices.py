@@ -78,6 +78,8 @@ class LanDevices(Scenario):
 
     def test_the_demo_shows_its_sample_network_without_a_packet_to_the_real_one(self):
         plug(21)
+        # What an earlier sweep found is forgotten, so that only one of this run could bring the host back.
+        run("on", "client", "ip", "neigh", "flush", "all")
         app = self.launch("-demo", "-startTool", "lan")
         app.find("Devices on 192.168.1.0/24 (6)")
         shown = app.texts()

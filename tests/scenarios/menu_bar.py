@@ -246,7 +246,7 @@ class MenuBar(Scenario):
             key("ctrl+3")
             _, top, right, _ = wait_for_panel()
             self.assertEqual((top, right), (SLOT + 6, 1440 - 6))
-            for reading in ("Memory pressure, ", "App memory, "):
+            for reading in ("Memory pressure, ", "Used, ", "App memory, "):
                 wait_for(lambda: (app.focused() or ("",))[0].startswith(reading),
                          lambda: f"the focus on “{reading}…”, not on {app.focused()}")
                 key("Tab")

@@ -107,6 +107,7 @@ class Shell(Scenario):
         self.assertEqual(pelorin.process.wait(60), 0)
 
     def test_settings(self):
+        refused = "Couldn't save the entry that opens Pelorin at login: the folder “autostart” can't be made."
         autostart = CONFIG.parent / "autostart"
         entry = autostart / "org.pelorin.Pelorin.desktop"
         CONFIG.mkdir(parents=True)
@@ -118,11 +119,11 @@ class Shell(Scenario):
         pelorin.click("Settings…")
 
         pelorin.click("Open at login", "check box")
-        pelorin.find("Not a directory")
+        pelorin.find(refused)
         self.assertFalse(pelorin.find("Open at login", "check box").getState().contains(pelorin.atspi.STATE_CHECKED))
         autostart.unlink()
         pelorin.click("Open at login", "check box")
-        pelorin.wait_until_gone("Not a directory")
+        pelorin.wait_until_gone(refused)
         self.assertIn(f'Exec="{shutil.which("Pelorin")}"', entry.read_text())
         self.assertIn(f'\nTryExec={shutil.which("Pelorin")}\n', entry.read_text())
 
