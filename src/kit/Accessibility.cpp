@@ -1,6 +1,7 @@
 #include "kit/Accessibility.h"
 
 #include "kit/AccessibleTable.h"
+#include "kit/TextField.h"
 #include "kit/Window.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,8 @@ void installAccessibility()
         const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
         if (auto* window = dynamic_cast<Window*>(object); window && !role.isValid())
             return new AccessibleWindow(window);
+        if (QAccessibleInterface* field = role.isValid() ? nullptr : accessibleTextField(object))
+            return field;
         if (QAccessibleInterface* part =
                 role.isValid() ? accessibleTablePart(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                                : nullptr)

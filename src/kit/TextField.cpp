@@ -1,5 +1,6 @@
 #include "kit/TextField.h"
 
+#include "kit/AccessibleField.h"
 #include "kit/Button.h"
 #include "kit/Symbol.h"
 
@@ -162,6 +163,12 @@ View SearchField(Value<QString> prompt, Binding<QString> text, Action submit)
     auto* field = static_cast<Field*>(search.widget());
     field->escape = [text] { text.set({}); };
     return search.findsOnPage().symbol("magnifyingglass").onSubmit(std::move(submit)).width(270);
+}
+
+QAccessibleInterface* accessibleTextField(QObject* object)
+{
+    auto* field = dynamic_cast<Field*>(object);
+    return field ? accessibleField(field) : nullptr;
 }
 
 } // namespace pelorin

@@ -201,3 +201,53 @@ TEST(Focus, AButtonReachedByTabTakesReturnAgainWhenASheetGivesTheFocusBack)
     stage.press(Qt::Key_Return);
     EXPECT_EQ(presses, 2);
 }
+
+// Orca joins the runs of attributes it is given and reads the text of the joined run: runs that stop short of the end
+// lose the last character, as "server.tes".
+TEST(Focus, AFieldsTextIsReadToItsLastCharacter)
+{
+    QProperty<QString> host{"server.test"};
+    Stage stage(Column{Button{"Before", [] {}}, TextField{"Host or IP address", host}});
+    QLineEdit* editor = field(&stage, "Host or IP address");
+    button(&stage, "Before")->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Tab);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(editor);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_TRUE(text);
+    const auto run = [&](int offset) {
+        std::pair<int, int> run;
+        EXPECT_EQ(text->attributes(offset, &run.first, &run.second), "");
+        return run;
+    };
+    EXPECT_EQ(run(0), std::pair(0, 11));
+    EXPECT_EQ(run(10), std::pair(0, 11));
+    EXPECT_EQ(text->text(0, text->characterCount()), "server.test");
+    std::pair<int, int> selected;
+    text->selection(0, &selected.first, &selected.second);
+    EXPECT_EQ(selected, std::pair(0, 11));
+    EXPECT_EQ(text->cursorPosition(), 11);
+    // Still read as the field it is.
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_EQ(accessible->text(QAccessible::Description), "Host or IP address");
+    EXPECT_TRUE(accessible->state().editable && accessible->state().focused && accessible->state().selectableText);
+    ASSERT_TRUE(accessible->editableTextInterface());
+
+    host = "";
+    settle();
+    EXPECT_EQ(run(0), std::pair(0, 0));
+}
+
+// A text wider than its field is scrolled; a screen reader that shows where a character is must find it there.
+TEST(Focus, AScrolledFieldPlacesItsCharactersWhereTheyAreDrawn)
+{
+    QProperty<QString> host{"a-host-name-longer-than-its-field.example.com"};
+    Stage stage(Row{TextField{"Host", host}.width(80), Spacer()});
+    QLineEdit* editor = field(&stage, "Host");
+    editor->setFocus(Qt::TabFocusReason);
+    editor->end(false);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(editor)->textInterface();
+    const int last = text->characterCount() - 1;
+    const QRect rect = text->characterRect(last);
+    EXPECT_TRUE(QRect(editor->mapToGlobal(QPoint()), editor->size()).contains(rect.center()));
+    EXPECT_EQ(text->offsetAtPoint(QPoint(rect.left() + 1, rect.center().y())), last);
+}
