@@ -269,19 +269,25 @@ Task<Reachability> probeInternet(QByteArrayList servers)
             } catch (const NetProbe::ProbeError&) {
             }
         }
-        // Linux asks again after a second without an answer. Three connections in a row that need no second request
+        // Linux asks again after a second without an answer. Four connections in a row that need no second request
         // are rare where as much as every third packet is lost, and usual where one in twenty is.
         constexpr double firstRetry = 1;
-        constexpr int connections = 3;
-        for (int made = 0; made < connections; ++made) {
-            const double start = monotonicSeconds();
-            // All at once, so that a target that this network drops costs no time.
-            if (Socket::connectToFirst(addresses, start + 3).error != 0)
-                return made == 0 ? Reachability::unreachable : Reachability::unsteady;
-            if (monotonicSeconds() - start >= firstRetry)
+        constexpr int connections = 4;
+        double start = monotonicSeconds();
+        // First to all at once, so that a target that this network drops costs no time.
+        const Socket::Connection first = Socket::connectToFirst(addresses, start + 3);
+        if (first.error != 0)
+            return Reachability::unreachable;
+        // Then to the one that answered alone: of several asked at once, one is quick by luck even under heavy loss.
+        const QByteArray answered = Socket::peerAddress(first.socket);
+        for (int made = 1; monotonicSeconds() - start < firstRetry; ++made) {
+            if (made == connections)
+                return Reachability::steady;
+            start = monotonicSeconds();
+            if (answered.isEmpty() || Socket::connect(answered, start + 3).error != 0)
                 return Reachability::unsteady;
         }
-        return Reachability::steady;
+        return Reachability::unsteady;
     });
 }
 

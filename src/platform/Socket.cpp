@@ -166,6 +166,15 @@ int connectionError(const FileDescriptor& socket)
     return error == 0 && isConnectedToItself(socket) ? ECONNREFUSED : error;
 }
 
+QByteArray peerAddress(const FileDescriptor& socket)
+{
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(socket.get(), reinterpret_cast<sockaddr*>(&peer), &size) != 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(&peer), qsizetype(size));
+}
+
 Connection connect(const QByteArray& address, double deadline)
 {
     Connection connection = beginConnect(address);

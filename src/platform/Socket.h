@@ -51,6 +51,8 @@ struct Connection {
 // Does not wait. The socket becomes writable when the attempt is over; connectionError() then tells how it went.
 Connection beginConnect(const QByteArray& address, int type = SOCK_STREAM);
 int connectionError(const FileDescriptor&);
+// The address that a connected socket is connected to, in the form that connect() takes; empty where there is none.
+QByteArray peerAddress(const FileDescriptor&);
 
 // A non-blocking TCP connection.
 Connection connect(const QByteArray& address, double deadline);
