@@ -11,11 +11,19 @@
 #include "system/views/MemoryPanel.h"
 #include "system/views/SensorsPanel.h"
 
+#include <QWindow>
+
 #include <malloc.h>
 
 namespace pelorin {
 
 namespace {
+
+// Window managers unmap the windows of the other workspaces.
+bool isOnScreen(const QWidget* window)
+{
+    return window && window->windowHandle() && window->windowHandle()->isExposed();
+}
 
 QSet<StatusItemKind> enabledKinds()
 {
@@ -183,11 +191,11 @@ void StatusBarController::togglePanelByKey(StatusItemKind kind)
 }
 
 // A panel that replaces another gives the focus back to where the first one took it from. Another program's window
-// cannot be given it back.
+// cannot be given it back, nor one on another workspace, which the window manager would switch to.
 void StatusBarController::rememberFocus()
 {
     QWidget* window = QApplication::activeWindow();
-    if (!window)
+    if (!isOnScreen(window))
         m_earlierFocus = nullptr;
     else if (window != m_panel)
         m_earlierFocus = window->focusWidget() ? window->focusWidget() : window;
@@ -196,7 +204,7 @@ void StatusBarController::rememberFocus()
 void StatusBarController::returnFocus()
 {
     const QPointer<QWidget> focus = std::exchange(m_earlierFocus, nullptr);
-    if (!focus || !focus->isVisible())
+    if (!focus || !focus->isVisible() || !isOnScreen(focus->window()))
         return;
     QWidget* window = focus->window();
     // The window gives the focus to the widget that had it; given again, it would lose its ring.
