@@ -220,9 +220,9 @@ class Accessibility(Scenario):
             for reading in further:
                 self.assertTrue(any(name.startswith(reading) for name in names), f"{reading} among {names}")
             self.assertNotIn("", names)
-            # The arrow keys go from reading to reading, as Tab does.
+            # The arrow keys go from reading to reading, as Tab does. A live figure may have changed since Tab passed.
             key("Down")
-            app.wait_for_focus_on(names[0])
+            focus_starting(app, names[0].split(",")[0] + ("," if "," in names[0] else ""))
             key("Up")
             focus_starting(app, first)
             key("Escape")
