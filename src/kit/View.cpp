@@ -36,9 +36,32 @@ Pressable* pressable(QWidget* content)
     return button;
 }
 
-// Taken by the Tab key and read by its name; it paints a focus ring while the keyboard has put the focus on it. While
-// it has the focus its name holds still, so that a screen reader does not read a live figure out at every change; the
-// focus that comes back reads the newest.
+// While the widget has the focus its name holds still, so that a screen reader does not read a live figure out at
+// every change; the focus that comes back reads the newest.
+class HeldName : public QObject {
+public:
+    HeldName(QWidget* widget, Value<QString> name) : QObject(widget)
+    {
+        widget->installEventFilter(this);
+        follow(widget, std::move(name), [this, widget](const QString& value) {
+            m_name = value;
+            if (!widget->hasFocus())
+                widget->setAccessibleName(value);
+        });
+    }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            static_cast<QWidget*>(watched)->setAccessibleName(m_name);
+        return false;
+    }
+
+    QString m_name;
+};
+
+// Taken by the Tab key and read by its name; it paints a focus ring while the keyboard has put the focus on it.
 class Reading : public Box {
 public:
     Reading() : Box(StackLayout::Kind::overlay)
@@ -49,17 +72,9 @@ public:
         setAccessibleRole(this, QAccessible::StaticText);
     }
 
-    void setName(const QString& name)
-    {
-        m_name = name;
-        if (!hasFocus())
-            setAccessibleName(name);
-    }
-
 protected:
     void focusInEvent(QFocusEvent* event) override
     {
-        setAccessibleName(m_name);
         m_showsFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
         update();
         Box::focusInEvent(event);
@@ -67,7 +82,6 @@ protected:
 
     void focusOutEvent(QFocusEvent* event) override
     {
-        setAccessibleName(m_name);
         m_showsFocus = false;
         update();
         Box::focusOutEvent(event);
@@ -88,7 +102,6 @@ protected:
     }
 
 private:
-    QString m_name;
     bool m_showsFocus = false;
 };
 
@@ -255,8 +268,13 @@ View View::reachable(Value<QString> name) const
 {
     auto* reading = new Reading;
     reading->stack().append(m_widget);
-    follow(reading, std::move(name), [reading](const QString& value) { reading->setName(value); });
+    holdNameWhileFocused(reading, std::move(name));
     return reading;
+}
+
+void holdNameWhileFocused(QWidget* widget, Value<QString> name)
+{
+    new HeldName(widget, std::move(name));
 }
 
 View View::contextMenu(MenuSource source) const

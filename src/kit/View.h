@@ -67,6 +67,10 @@ private:
     QWidget* m_widget = nullptr;
 };
 
+// Names the widget for assistive technology. While it has the focus the name holds still, so that a live figure is
+// not read out at every change; the focus that comes back reads the newest.
+void holdNameWhileFocused(QWidget*, Value<QString> name);
+
 // How a value beside its label is named: "VPN / Proxy: Yes", or nothing without a label.
 QString labelledValue(const QString& label, const QString& value);
 

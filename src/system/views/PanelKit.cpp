@@ -72,33 +72,18 @@ private:
     }
 };
 
-// Keeps the window's ring around a reading while it has the focus. While it has the focus its name holds still, so
-// that a screen reader does not read a live figure out at every tick; the focus that comes back reads the newest.
+// Keeps the window's ring around a reading while it has the focus.
 class RingFollower : public QObject {
 public:
-    RingFollower(QWidget* reading, Value<QString> name) : QObject(reading)
-    {
-        reading->installEventFilter(this);
-        follow(reading, std::move(name), [this, reading](const QString& value) {
-            m_name = value;
-            if (!reading->hasFocus())
-                reading->setAccessibleName(value);
-        });
-    }
+    explicit RingFollower(QWidget* reading) : QObject(reading) { reading->installEventFilter(this); }
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* reading = static_cast<QWidget*>(watched);
         switch (event->type()) {
-        case QEvent::FocusIn:
-            reading->setAccessibleName(m_name);
-            ReadingRing::of(reading->window()).surround(reading);
-            break;
-        case QEvent::FocusOut:
-            reading->setAccessibleName(m_name);
-            ReadingRing::of(reading->window()).hide();
-            break;
+        case QEvent::FocusIn: ReadingRing::of(reading->window()).surround(reading); break;
+        case QEvent::FocusOut: ReadingRing::of(reading->window()).hide(); break;
         // The reading moves when the rows above it change, and is painted again then.
         case QEvent::Paint:
             if (reading->hasFocus())
@@ -112,14 +97,13 @@ private:
         }
         return false;
     }
-
-    QString m_name;
 };
 
 void markAsReading(QWidget* widget, Value<QString> name)
 {
     widget->setProperty(readingProperty, true);
-    new RingFollower(widget, std::move(name));
+    new RingFollower(widget);
+    holdNameWhileFocused(widget, std::move(name));
 }
 
 View ProcessRow(int pid, const QString& name, Value<QString> figure)
