@@ -114,6 +114,12 @@ TEST(HostInput, TellsAddressesFromNamesAndCleansNames)
     const std::pair<const char*, const char*> names[] = {
         {" HTTPS://a@b:c@Exam ple.COM..:8/x?y#z\n", "example.com"},
         {"http://192.0.2.1/x", "192.0.2.1"},
+        {"https://example.com/@records.test/post", "example.com"},
+        {"https://example.com/users/@terse.com", "example.com"},
+        {"example.com/@records.test", "example.com"},
+        {"example.com?from=me@records.test", "example.com"},
+        {"example.com#me@records.test", "example.com"},
+        {"https://me@example.com/@records.test", "example.com"},
         {"_dmarc.example.com", "_dmarc.example.com"},
         {"bücher.example", "xn--bcher-kva.example"},
         {"localhost", ""},
