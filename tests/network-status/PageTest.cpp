@@ -84,7 +84,7 @@ TEST_F(ConnectionsCard, FiltersPausesAndHoldsTheMonitorsOnlyWhileShown)
     const VisibleWindow window;
     settle();
     clock.advance(3);
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Firefox, 901", "2 conn.", "386 KB/s"}));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Firefox, 901", "2 conn.", "31.2 KB/s"}));
 
     stage.click("Pause");
     rows.clear();
