@@ -78,6 +78,15 @@ TEST(ConnectionMenu, FitsTheRow)
     }
 }
 
+TEST(ConnectionTable, CountsTotalsInThousandsAsTheRatesDo)
+{
+    const std::pair<double, QString> cases[] = {
+        {0, ""}, {999, "999 bytes"}, {1e4, "10 KB"}, {1e7, "10 MB"}, {9.6e6, "9.6 MB"}, {2.5e9, "2.5 GB"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(byteText(count), text) << count;
+}
+
 TEST_F(ConnectionsCard, FiltersPausesAndHoldsTheMonitorsOnlyWhileShown)
 {
     EXPECT_TRUE(stage.shows("Reading connections…"));
