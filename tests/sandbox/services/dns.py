@@ -2,6 +2,7 @@
 
 import asyncio
 import ipaddress
+import re
 import struct
 
 from services import address, record, site, zone
@@ -16,9 +17,18 @@ RESOLVERS = {"dns.google": "8.8.8.8", "cloudflare-dns.com": "1.1.1.1", "dns.next
 outdated = {}
 
 
+def hostile(name, wanted):
+    """Answers made when asked: more records than a page can show, and one record of a megabyte."""
+    if name == "many.records.test" and wanted in ("A", "ANY"):
+        return [(name, "A", str(ipaddress.ip_address(0x0A000000 + n)), 60) for n in range(200_000)]
+    if name == "long.records.test" and wanted in ("TXT", "ANY"):
+        return [(name, "TXT", '"' + "x" * 1_000_000 + '"', 60)]
+    return []
+
+
 def answers(name, wanted):
     """(owner, type, data, ttl) for a question, aliases followed."""
-    found = []
+    found = hostile(name.lower().rstrip("."), wanted)
     for kind, data, ttl in zone.get(name.lower().rstrip("."), []):
         if kind == wanted or wanted == "ANY":
             found.append((name, kind, data, ttl))
@@ -31,8 +41,17 @@ def wire_name(name):
     return b"".join(bytes([len(label)]) + label.encode() for label in name.rstrip(".").split(".")) + b"\0"
 
 
+def wire_data(kind, data):
+    if kind in ("A", "AAAA"):
+        return ipaddress.ip_address(data).packed
+    if kind == "TXT":
+        strings = [text.encode() for text in re.findall(r'"([^"]*)"', data)]
+        return b"".join(bytes([len(text)]) + text for text in strings)
+    return wire_name(data)
+
+
 class Resolver(asyncio.DatagramProtocol):
-    """Answers A, AAAA and PTR questions. Names under stuck.test get no answer at all."""
+    """Answers A, AAAA, PTR and TXT questions. Names under stuck.test get no answer at all."""
 
     def connection_made(self, transport):
         self.transport = transport
@@ -45,12 +64,12 @@ class Resolver(asyncio.DatagramProtocol):
         name = ".".join(labels).lower()
         if name.endswith("stuck.test"):
             return
-        wanted = {1: "A", 12: "PTR", 28: "AAAA"}.get(struct.unpack_from("!H", packet, at + 1)[0])
+        wanted = {1: "A", 12: "PTR", 16: "TXT", 28: "AAAA"}.get(struct.unpack_from("!H", packet, at + 1)[0])
         found = answers(name, wanted)
         reply = packet[:2] + struct.pack("!5H", 0x8180 if name in zone else 0x8183, 1, len(found), 0, 0)
         reply += packet[12:at + 5]
         for owner, kind, data, ttl in found:
-            body = ipaddress.ip_address(data).packed if kind in ("A", "AAAA") else wire_name(data)
+            body = wire_data(kind, data)
             reply += wire_name(owner) + struct.pack("!HHIH", TYPES[kind], 1, ttl, len(body)) + body
         self.transport.sendto(reply, sender)
 
@@ -72,5 +91,7 @@ async def over_https(request):
 address("records.test", "203.0.113.10", "2001:db8:2::10")
 record("records.test", "MX", "10 mail.records.test.")
 record("records.test", "TXT", '"v=spf1 " "-all"')
+# Reads "nullive" where a right-to-left override is drawn as it comes.
+record("hostile.records.test", "TXT", '"nul\u202eevil\u202c"')
 record("alias.records.test", "CNAME", "records.test.")
 record("dangling.records.test", "CNAME", "gone.records.test.")
