@@ -19,13 +19,16 @@ QString withoutRootDot(QString name)
     return name;
 }
 
-QString shownText(const QString& text)
+// The text escaped, and cut off after longestDnsText characters with a note of how many more there were.
+QString shownText(const QString& text, qsizetype* leftOut = nullptr)
 {
     if (text.size() <= longestDnsText)
         return escapedText(text);
     QStringView kept = QStringView(text).first(longestDnsText);
     if (kept.back().isHighSurrogate())
         kept.chop(1);
+    if (leftOut)
+        *leftOut = text.size() - kept.size();
     return escapedText(kept) + "… (" + groupedNumber(text.size() - kept.size()) + " more characters)";
 }
 
@@ -47,10 +50,10 @@ DnsRecord DnsRecord::fromAnswer(const QJsonObject& answer)
     QString data = answer["data"].toString();
     if (type == "TXT")
         data.remove("\" \"").remove('"');
-    return {.type = type,
-            .name = shownText(withoutRootDot(answer["name"].toString())),
-            .ttl = answer["TTL"].toInteger(),
-            .data = shownText(withoutRootDot(data))};
+    DnsRecord record{
+        .type = type, .name = shownText(withoutRootDot(answer["name"].toString())), .ttl = answer["TTL"].toInteger()};
+    record.data = shownText(withoutRootDot(data), &record.leftOutCharacters);
+    return record;
 }
 
 QString dnsTypeName(qint64 number)

@@ -16,6 +16,8 @@ struct DnsRecord {
     QString name;
     qint64 ttl = 0;
     QString data;
+    // What was cut off the end of the data.
+    qsizetype leftOutCharacters = 0;
 
     // The name and the data as they can be shown: what could hide or reorder characters is escaped, and data beyond
     // longestDnsText is cut off with a note of how much.

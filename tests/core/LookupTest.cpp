@@ -61,6 +61,7 @@ TEST(Dns, EscapesWhatCouldDisguiseARecordAndKeepsAnAnswerWithinBounds)
     const QList<DnsRecord> long_ = wait(dohQuery("long.records.test", "TXT"));
     ASSERT_EQ(long_.size(), 1);
     EXPECT_EQ(long_.first().data, QString(longestDnsText, 'x') + "… (998,000 more characters)");
+    EXPECT_EQ(long_.first().leftOutCharacters, 998'000);
 }
 
 TEST(Dns, FallsBackOnceAndThenFails)

@@ -203,6 +203,9 @@ TEST(DNSLookup, ListsRecordsAndCopiesTheirValues)
     search(stage, domainPrompt, "many.records.test");
     ASSERT_TRUE(stage.waitForText(leftOut));
     EXPECT_EQ(stage.notice(), "1000 records: A. " + leftOut);
+
+    search(stage, domainPrompt, "long.records.test");
+    ASSERT_TRUE(stage.waitForText("One value is cut off after 2,000 characters, leaving out 998,000."));
 }
 
 struct Propagation : testing::Test {

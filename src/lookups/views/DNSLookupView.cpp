@@ -43,10 +43,21 @@ View recordTable(const QList<DnsRecord>& records)
 // Empty when the whole answer is shown.
 QString leftOutText(const DnsAnswer& answer)
 {
-    if (answer.leftOut == 0)
-        return {};
-    return "Showing the first " + groupedNumber(answer.records.size()) + " records. The answer held " +
-           groupedNumber(answer.leftOut) + " more, which are left out.";
+    QStringList notes;
+    if (answer.leftOut > 0) {
+        notes.append("Showing the first " + groupedNumber(answer.records.size()) + " records. The answer held " +
+                     groupedNumber(answer.leftOut) + " more, which are left out.");
+    }
+    const auto cut =
+        std::ranges::count_if(answer.records, [](const DnsRecord& record) { return record.leftOutCharacters > 0; });
+    if (cut > 0) {
+        qsizetype characters = 0;
+        for (const DnsRecord& record : answer.records)
+            characters += record.leftOutCharacters;
+        notes.append((cut == 1 ? QString("One value is") : groupedNumber(cut) + " values are") + " cut off after " +
+                     groupedNumber(longestDnsText) + " characters, leaving out " + groupedNumber(characters) + '.');
+    }
+    return notes.join(' ');
 }
 
 // "5 records: A, MX, TXT."
