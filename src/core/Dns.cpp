@@ -23,13 +23,14 @@ QString withoutRootDot(QString name)
 QString shownText(const QString& text, qsizetype* leftOut = nullptr)
 {
     if (text.size() <= longestDnsText)
-        return escapedText(text);
+        return escapedText(text, Backslashes::kept);
     QStringView kept = QStringView(text).first(longestDnsText);
     if (kept.back().isHighSurrogate())
         kept.chop(1);
     if (leftOut)
         *leftOut = text.size() - kept.size();
-    return escapedText(kept) + "… (" + groupedNumber(text.size() - kept.size()) + " more characters)";
+    return escapedText(kept, Backslashes::kept) + "… (" + groupedNumber(text.size() - kept.size()) +
+           " more characters)";
 }
 
 Task<DnsAnswer> askWithFallback(QString name, QString type, RunToken token)

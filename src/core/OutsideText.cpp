@@ -19,10 +19,10 @@ bool isConcealing(char32_t character)
            QChar::category(character) == QChar::Other_Format;
 }
 
-void appendEscaped(QString& text, char32_t character)
+void appendEscaped(QString& text, char32_t character, Backslashes backslashes)
 {
     switch (character) {
-    case '\\': text += "\\\\"; return;
+    case '\\': text += backslashes == Backslashes::escaped ? "\\\\" : "\\"; return;
     case 0: text += "\\0"; return;
     case '\n': text += "\\n"; return;
     case '\r': text += "\\r"; return;
@@ -37,12 +37,12 @@ void appendEscaped(QString& text, char32_t character)
         text += QString::fromUcs4(&character, 1);
 }
 
-QString escapedText(QStringView text)
+QString escapedText(QStringView text, Backslashes backslashes)
 {
     QString escaped;
     escaped.reserve(text.size());
     for (const char32_t character : text.toUcs4())
-        appendEscaped(escaped, character);
+        appendEscaped(escaped, character, backslashes);
     return escaped;
 }
 

@@ -10,11 +10,15 @@ namespace pelorin {
 // the direction of what follows, which make "nul\u202Eevil" read as "nullive".
 bool isConcealing(char32_t);
 
+// Where the text comes in a form that uses backslash escapes of its own, as the data of DNS records does, its
+// backslashes are kept, so that its escapes are not doubled.
+enum class Backslashes { escaped, kept };
+
 // The character, or its escape when it conceals something or is the backslash: "\\", "\n", "\x1B", "\u202E".
-void appendEscaped(QString&, char32_t);
+void appendEscaped(QString&, char32_t, Backslashes = Backslashes::escaped);
 // Each character that conceals something, and the backslash, written as its escape, so that a text can neither break
 // a line nor pass for another.
-QString escapedText(QStringView);
+QString escapedText(QStringView, Backslashes = Backslashes::escaped);
 
 // UTF-8 where the bytes are; otherwise Latin-1, which every byte is and in which older servers write. A sequence cut
 // off at the very end does not count against UTF-8, since an answer may stop at a limit.

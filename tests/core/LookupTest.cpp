@@ -49,9 +49,10 @@ TEST(Dns, EscapesWhatCouldDisguiseARecordAndKeepsAnAnswerWithinBounds)
     // Drawn as it comes, the override makes the record read "nullive".
     EXPECT_THAT(lines(wait(dohQuery("hostile.records.test", "TXT"))),
                 ElementsAre("hostile.records.test TXT nul\\u202Eevil\\u202C"));
+    // A resolver's own escapes, such as that of a byte in a TXT record, stay as they are.
     EXPECT_THAT(
-        lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":16,"name":"a\\\u200b.test","data":"\\n\n"}]})")).records),
-        ElementsAre("a\\\\\\u200B.test TXT \\\\n\\n"));
+        lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":16,"name":"a\u200b.test","data":"\\226\n"}]})")).records),
+        ElementsAre("a\\u200B.test TXT \\226\\n"));
 
     const DnsAnswer many = wait(lookupAll("many.records.test"));
     EXPECT_EQ(many.records.size(), mostDnsRecords);
