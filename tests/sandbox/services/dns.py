@@ -2,7 +2,6 @@
 
 import asyncio
 import ipaddress
-import re
 import struct
 
 from services import address, record, site, zone
@@ -18,7 +17,7 @@ outdated = {}
 
 
 def hostile(name, wanted):
-    """Answers made when asked: more records than a page can show, and one record of a megabyte."""
+    """Answers over HTTPS, made when asked: more records than a page can show, and one record of a megabyte."""
     if name == "many.records.test" and wanted in ("A", "ANY"):
         return [(name, "A", str(ipaddress.ip_address(0x0A000000 + n)), 60) for n in range(200_000)]
     if name == "long.records.test" and wanted in ("TXT", "ANY"):
@@ -28,7 +27,7 @@ def hostile(name, wanted):
 
 def answers(name, wanted):
     """(owner, type, data, ttl) for a question, aliases followed."""
-    found = hostile(name.lower().rstrip("."), wanted)
+    found = []
     for kind, data, ttl in zone.get(name.lower().rstrip("."), []):
         if kind == wanted or wanted == "ANY":
             found.append((name, kind, data, ttl))
@@ -41,17 +40,8 @@ def wire_name(name):
     return b"".join(bytes([len(label)]) + label.encode() for label in name.rstrip(".").split(".")) + b"\0"
 
 
-def wire_data(kind, data):
-    if kind in ("A", "AAAA"):
-        return ipaddress.ip_address(data).packed
-    if kind == "TXT":
-        strings = [text.encode() for text in re.findall(r'"([^"]*)"', data)]
-        return b"".join(bytes([len(text)]) + text for text in strings)
-    return wire_name(data)
-
-
 class Resolver(asyncio.DatagramProtocol):
-    """Answers A, AAAA, PTR and TXT questions. Names under stuck.test get no answer at all."""
+    """Answers A, AAAA and PTR questions. Names under stuck.test get no answer at all."""
 
     def connection_made(self, transport):
         self.transport = transport
@@ -64,12 +54,12 @@ class Resolver(asyncio.DatagramProtocol):
         name = ".".join(labels).lower()
         if name.endswith("stuck.test"):
             return
-        wanted = {1: "A", 12: "PTR", 16: "TXT", 28: "AAAA"}.get(struct.unpack_from("!H", packet, at + 1)[0])
+        wanted = {1: "A", 12: "PTR", 28: "AAAA"}.get(struct.unpack_from("!H", packet, at + 1)[0])
         found = answers(name, wanted)
         reply = packet[:2] + struct.pack("!5H", 0x8180 if name in zone else 0x8183, 1, len(found), 0, 0)
         reply += packet[12:at + 5]
         for owner, kind, data, ttl in found:
-            body = wire_data(kind, data)
+            body = ipaddress.ip_address(data).packed if kind in ("A", "AAAA") else wire_name(data)
             reply += wire_name(owner) + struct.pack("!HHIH", TYPES[kind], 1, ttl, len(body)) + body
         self.transport.sendto(reply, sender)
 
@@ -84,7 +74,8 @@ async def over_https(request):
     wanted = request.query.get("type", "A")
     old = outdated.get((request.host, name, wanted))
     found = [{"name": owner + ".", "type": TYPES[kind], "TTL": ttl, "data": data}
-             for owner, kind, data, ttl in ([(name, wanted, old, 42)] if old else answers(name, wanted))]
+             for owner, kind, data, ttl in ([(name, wanted, old, 42)] if old else
+                                            hostile(name.lower(), wanted) or answers(name, wanted))]
     return Response({"Status": 0 if name.lower() in zone else 3, **({"Answer": found} if found else {})})
 
 
