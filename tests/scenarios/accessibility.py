@@ -18,7 +18,7 @@ PANELS = (
      ["CPU hottest, 51 °C", "SSD, 37 °C", "Fan 1, 2310 rpm", "Total system power, 12.4 W", "Show 14 sensors",
       "Quit Pelorin"]),
     ("ctrl+3", "Memory pressure, Normal, ",
-     ["App memory, ", "Cached files, ", "Free, ", "Builder, ", "Swap, 430.1 MB of 2 GB", "Page ins, ", "Page outs, "]),
+     ["App memory, ", "Cached files, ", "Available, ", "Builder, ", "Swap, 430.1 MB of 2 GB", "Page ins, ", "Page outs, "]),
     ("ctrl+4", "CPU load, ", ["System, ", "User, ", "Idle, ", "Load average, ", "Firefox, ", "Pelorin Settings"]),
 )
 
