@@ -84,7 +84,7 @@ MonitorList savedMonitors(const MonitorStore& store)
 // Without the engine, which would check, alert and save: a copy in another session may own the files.
 Task<QString> savedMonitorStatus(QVariant)
 {
-    const MonitorStore store(Bundle::dataFolder());
+    MonitorStore store(Bundle::dataFolder());
     const MonitorList list = savedMonitors(store);
     const StateFiles::States states = store.loadStates(list.monitors, MonitorStore::Damaged::leftAlone).states;
     co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
