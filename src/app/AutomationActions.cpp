@@ -44,6 +44,9 @@ Task<QString> runSpeedTest(QVariant)
         throw Error(model.failure);
     if (!model.download.value() || !model.upload.value())
         throw Error("The speed test didn't finish.");
+    // The model has added the result to the history in the settings, where a full disk would drop it.
+    if (const std::optional<QString> failure = co_await Defaults::standard().saved())
+        throw Error(model.resultText() + "\nThis result isn't kept in the history. " + *failure);
     co_return model.resultText();
 }
 
@@ -84,7 +87,7 @@ MonitorList savedMonitors(const MonitorStore& store)
 // Without the engine, which would check, alert and save: a copy in another session may own the files.
 Task<QString> savedMonitorStatus(QVariant)
 {
-    const MonitorStore store(Bundle::dataFolder());
+    MonitorStore store(Bundle::dataFolder());
     const MonitorList list = savedMonitors(store);
     const StateFiles::States states = store.loadStates(list.monitors, MonitorStore::Damaged::leftAlone).states;
     co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
@@ -112,13 +115,16 @@ const AutomationAction actions[]{
     {actionTitles[2], "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
 };
 
-[[noreturn]] void finish(bool isPrinted, int status)
+[[noreturn]] void finish(const QString& printed, bool isPrinted, int status)
 {
-    // Told to whoever runs the action, since the files were moved aside and the window won't find them again.
-    for (const QString& problem : settingsProblems())
-        std::fputs(qUtf8Printable(problem + '\n'), stderr);
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();
+    // Told to whoever runs the action, since the files were moved aside and the window won't find them again, or
+    // what was changed is lost as it ends.
+    for (const QString& problem : settingsProblems()) {
+        if (!printed.contains(problem))
+            std::fputs(qUtf8Printable(problem + '\n'), stderr);
+    }
     exitProcess(isPrinted ? status : 1);
 }
 
@@ -154,7 +160,7 @@ Task<> performAndFinish(const AutomationAction& action, QVariantList values, Not
     const bool isPrinted = print(text, status);
     if (notifying == Notifying::yes)
         co_await notifications.post({action.title.title, text}, {}, progress);
-    finish(isPrinted, status);
+    finish(text, isPrinted, status);
 }
 
 } // namespace

@@ -30,10 +30,17 @@ void startInfraMonitor()
     engine.start();
 }
 
+void printProblem(const QString& problem)
+{
+    std::fputs(qUtf8Printable(problem + '\n'), stderr);
+}
+
 } // namespace
 
 void startServices()
 {
+    // Those of the start are in the window; what the saves find later goes to the desktop's log as well.
+    onLaterSettingsProblem(qApp, printProblem);
     PowerState::shared().start();
 
     NetworkMonitor::shared().start();
@@ -57,11 +64,15 @@ void startServices()
     observe(qApp, isQuickLookupEnabled, [&hotKey](bool) { hotKey.registerHotKey(); });
 }
 
+// What can't be saved now is lost, and said so.
 void saveBeforeExit()
 {
-    InfraMonitor::shared().saveHistory(InfraMonitor::Save::immediately);
-    Defaults::standard().synchronize();
-    appGroupDefaults().synchronize();
+    std::optional<QString> failures[]{InfraMonitor::shared().saveHistory(InfraMonitor::Save::immediately),
+                                      Defaults::standard().synchronize(), appGroupDefaults().synchronize()};
+    for (const std::optional<QString>& failure : failures) {
+        if (failure)
+            printProblem(*failure);
+    }
 }
 
 } // namespace pelorin

@@ -1,6 +1,7 @@
 #include "core/SharedSuite.h"
 
 #include "platform/Bundle.h"
+#include "platform/Observer.h"
 
 #include <QCoreApplication>
 
@@ -18,8 +19,21 @@ QStringList settingsProblems()
     for (const Defaults* defaults : {&Defaults::standard(), &appGroupDefaults()}) {
         if (defaults->problem())
             problems.append(*defaults->problem());
+        problems.append(defaults->laterProblems());
     }
     return problems;
+}
+
+void onLaterSettingsProblem(QObject* owner, std::function<void(const QString&)> tell)
+{
+    onChange(owner, settingsProblems,
+             [tell = std::move(tell), told = settingsProblems()](const QStringList& problems) mutable {
+                 for (const QString& problem : problems) {
+                     if (!told.contains(problem))
+                         tell(problem);
+                 }
+                 told = problems;
+             });
 }
 
 bool isDemoMode()

@@ -42,6 +42,7 @@ void CheckHistory::append(const CheckResult& result)
     const quint64 message = result.message ? numberOf(*result.message) : 0;
     m_entries.append({result.ms.value_or(0), std::clamp(result.date.toMSecsSinceEpoch(), -latest, latest), message,
                       result.ms.has_value(), result.ok});
+    ++m_appendedCount;
 }
 
 void CheckHistory::removeBefore(const QDateTime& cutoff)

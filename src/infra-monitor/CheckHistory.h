@@ -18,12 +18,18 @@ public:
     QList<CheckResult> last(qsizetype count) const;
     // The share of results that are ok.
     std::optional<double> uptime() const;
+    // How many results were appended over its life, dropped ones too: what was appended since a moment is the
+    // difference of two counts.
+    quint64 appendedCount() const { return m_appendedCount; }
 
     // A full history drops its oldest result.
     void append(const CheckResult&);
     void removeBefore(const QDateTime& cutoff);
 
-    bool operator==(const CheckHistory&) const = default;
+    bool operator==(const CheckHistory& other) const
+    {
+        return m_entries == other.m_entries && m_messages == other.m_messages;
+    }
 
 private:
     struct Entry {
@@ -43,6 +49,7 @@ private:
 
     QList<Entry> m_entries;
     QStringList m_messages;
+    quint64 m_appendedCount = 0;
 };
 
 } // namespace pelorin

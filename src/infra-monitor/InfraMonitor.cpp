@@ -26,6 +26,16 @@ constexpr double lookAhead = 8;
 // Checks and saves keep to the time of day: what fell due while the machine was suspended happens at wake.
 constexpr double historySaveDelay = 600;
 constexpr Timing historySaveTiming{Timing::Suspend::counts, 60};
+// What a crash may lose of the newest results.
+constexpr double newResultsSaveDelay = 50;
+constexpr Timing newResultsSaveTiming{Timing::Suspend::counts, 10};
+
+// One after another, in the order in which they were made.
+const WorkerPool& stateWriter()
+{
+    static const WorkerPool writer("monitor states", 1);
+    return writer;
+}
 
 Timing schedulerTiming(double wait)
 {
@@ -72,6 +82,7 @@ void InfraMonitor::start()
     if (std::exchange(m_isStarted, true))
         return;
     load();
+    states.savedStatusChanged = [this] { scheduleStatusSave(); };
     observe(this, m_sources.isOnline, [this](bool isOnline) { handlePathUpdate(isOnline); });
     onChange(this, m_sources.isSuspended, [this](bool isSuspended) {
         if (!isSuspended)
@@ -143,24 +154,106 @@ void InfraMonitor::scheduleHistorySave()
         m_clock.after(
             historySaveDelay, m_pendingSave.emplace().token(), [this] { saveHistory(Save::inBackground); },
             historySaveTiming);
+    if (!m_pendingNewResults)
+        m_clock.after(
+            newResultsSaveDelay, m_pendingNewResults.emplace().token(), [this] { saveNewResults(); },
+            newResultsSaveTiming);
 }
 
-void InfraMonitor::saveHistory(Save when)
+// Of the monitors in the list, which alone have states, in one pass: with 100,000 of them, each visit of a state costs.
+// The histories are shared with the states until a state changes.
+void InfraMonitor::takeSnapshot(StateFiles::Statuses* statuses, StateFiles::Histories* histories) const
+{
+    const size_t count = monitors.value().size();
+    if (statuses)
+        statuses->reserve(count);
+    if (histories)
+        histories->reserve(count);
+    states.forEach([&](const QUuid& id, const MonitorState& state) {
+        if (statuses)
+            statuses->emplace_back(id, StateFiles::savedStatus(state));
+        if (histories)
+            histories->push_back({id, state.history});
+    });
+}
+
+std::optional<QString> InfraMonitor::saveHistory(Save when)
 {
     m_pendingSave.reset();
+    m_pendingNewResults.reset();
     if (!m_isStarted)
-        return;
+        return std::nullopt;
     // The session ends: a list that is still to be written in the background goes first.
     if (when == Save::immediately)
         m_store->finishSavingConfig();
-    StateFiles::States snapshot;
-    for (const MonitorConfig& monitor : monitors.value())
-        snapshot.insert(monitor.id, state(monitor.id));
-    auto save = m_store->stateSaver(std::move(snapshot));
-    if (when == Save::immediately)
+    StateFiles::Statuses statuses;
+    StateFiles::Histories histories;
+    takeSnapshot(&statuses, &histories);
+    auto save = m_store->stateSaver(std::move(statuses), std::move(histories));
+    if (when == Save::inBackground) {
+        writeInBackground(std::move(save), Job::whole);
+        return std::nullopt;
+    }
+    try {
         save();
-    else
-        WorkerPool::shared().post(std::move(save));
+    } catch (const Error& error) {
+        return error.errorDescription();
+    }
+    return std::nullopt;
+}
+
+void InfraMonitor::saveNewResults()
+{
+    m_pendingNewResults.reset();
+    StateFiles::Histories histories;
+    takeSnapshot(nullptr, &histories);
+    writeInBackground(m_store->newResultsSaver(std::move(histories)), Job::part);
+}
+
+void InfraMonitor::scheduleStatusSave()
+{
+    if (m_isStarted && !m_pendingStatus)
+        m_clock.after(0, m_pendingStatus.emplace().token(), [this] { saveStatus(); });
+}
+
+Task<> InfraMonitor::saveStatus()
+{
+    m_pendingStatus.reset();
+    if (std::exchange(m_isWritingStatus, true)) {
+        m_isStatusStale = true;
+        co_return;
+    }
+    const RunToken token = m_lifetime.token();
+    do {
+        m_isStatusStale = false;
+        StateFiles::Statuses statuses;
+        takeSnapshot(&statuses, nullptr);
+        co_await writeInBackground(m_store->statusSaver(std::move(statuses)), Job::part);
+        if (token.isStale())
+            co_return;
+    } while (m_isStatusStale);
+    m_isWritingStatus = false;
+}
+
+// A disk that stays full is told of once, not at every save.
+Task<> InfraMonitor::writeInBackground(std::function<void()> job, Job kind)
+{
+    const RunToken token = m_lifetime.token();
+    std::optional<QString> problem;
+    try {
+        co_await stateWriter().run(std::move(job));
+    } catch (const Error& error) {
+        problem = error.errorDescription();
+    }
+    if (token.isStale())
+        co_return;
+    if (!problem) {
+        if (kind == Job::whole)
+            m_stateSaveProblems.clear();
+    } else if (!m_stateSaveProblems.contains(*problem)) {
+        m_stateSaveProblems.insert(*problem);
+        storageProblem = problem;
+    }
 }
 
 void InfraMonitor::handlePathUpdate(bool isSatisfied)

@@ -100,8 +100,8 @@ public:
     Task<> refreshNotificationStatus();
 
     enum class Save { inBackground, immediately };
-    // Also ends the wait for the next regular save.
-    void saveHistory(Save);
+    // Writes the history and the status whole, and ends the waits for the saves. Returns why an immediate one failed.
+    std::optional<QString> saveHistory(Save);
 
 private:
     static constexpr double distantPast = -1e9;
@@ -124,7 +124,15 @@ private:
     // The file of this list, unless it could not be read back: then the change that makes it is dropped, and the
     // user told.
     std::optional<QByteArray> keepableFile(const MonitorList&);
+    // After a new result: the newest results within a minute, the whole history within ten.
     void scheduleHistorySave();
+    void saveNewResults();
+    // At once, but one save at a time: changes made while one is under way go with the next.
+    void scheduleStatusSave();
+    Task<> saveStatus();
+    void takeSnapshot(StateFiles::Statuses*, StateFiles::Histories*) const;
+    enum class Job { part, whole };
+    Task<> writeInBackground(std::function<void()> job, Job);
 
     void handlePathUpdate(bool isSatisfied);
     void handleWake();
@@ -201,6 +209,12 @@ private:
     // Removing a monitor's run drops the result of its check.
     std::map<QUuid, Run> m_inFlight;
     std::optional<Run> m_pendingSave;
+    std::optional<Run> m_pendingNewResults;
+    std::optional<Run> m_pendingStatus;
+    bool m_isWritingStatus = false;
+    bool m_isStatusStale = false;
+    // Why state files could not be written since they were last written whole: the user has been told.
+    QSet<QString> m_stateSaveProblems;
     Run m_scheduler;
     Run m_lifetime;
 };

@@ -32,12 +32,15 @@ void MonitorStates::modify(const QUuid& id, const std::function<void(MonitorStat
     MonitorState& state = m_states[id];
     const MonitorStatus status = state.status;
     const std::optional<double> uptime = state.uptime24h;
+    const StateFiles::SavedStatus saved = StateFiles::savedStatus(state);
     change(state);
     m_revisions[id].notify();
     if (state.status != status)
         m_statuses.notify();
     if (state.uptime24h != uptime)
         m_uptimes.notify();
+    if (StateFiles::savedStatus(state) != saved)
+        savedStatusChanged();
 }
 
 void MonitorStates::set(const QUuid& id, MonitorState state)

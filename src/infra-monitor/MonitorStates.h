@@ -1,6 +1,6 @@
 #pragma once
 
-#include "infra-monitor/MonitorState.h"
+#include "infra-monitor/StateFiles.h"
 #include "platform/Observed.h"
 
 #include <QUuid>
@@ -20,11 +20,21 @@ public:
     std::optional<double> uptime24h(const QUuid& id) const;
     // Not observed.
     bool contains(const QUuid& id) const { return m_states.contains(id); }
+    // Not observed, and without a lookup for each: a save of 100,000 states would otherwise hold up the window.
+    template <typename Each>
+    void forEach(Each each) const
+    {
+        for (const auto& [id, state] : m_states)
+            each(id, state);
+    }
 
     // Begins with a fresh state for a monitor that has none.
     void modify(const QUuid& id, const std::function<void(MonitorState&)>& change);
     void set(const QUuid& id, MonitorState);
     void remove(const QUuid& id);
+
+    // Called after a change of what the status file keeps of a monitor.
+    std::function<void()> savedStatusChanged = [] {};
 
 private:
     const MonitorState& find(const QUuid& id) const;

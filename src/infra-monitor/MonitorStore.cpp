@@ -14,14 +14,20 @@ struct StateFile {
     // What a damaged one loses.
     const char* content;
     decltype(&StateFiles::readStatus) read;
-    decltype(&StateFiles::writeStatus) write;
 };
 
-// The small one first: it decides about alerts, and a session that is ending may not wait for the other.
-constexpr StateFile stateFiles[]{
-    {"/monitor-status.plist", "status", &StateFiles::readStatus, &StateFiles::writeStatus},
-    {"/monitor-history.plist", "history", &StateFiles::readHistory, &StateFiles::writeHistory},
-};
+constexpr StateFile statusFile{"/monitor-status.plist", "status", &StateFiles::readStatus};
+constexpr StateFile historyFile{"/monitor-history.plist", "history", &StateFiles::readHistory};
+constexpr StateFile newResultsFile{"/monitor-new-results.plist", "recent results", &StateFiles::readNewerResults};
+// In the order in which they are read and told of: the newest results follow the history that they continue.
+constexpr const StateFile* stateFiles[]{&historyFile, &newResultsFile, &statusFile};
+
+// "history", "history and status", "history, recent results and status"
+QString listText(QStringList items)
+{
+    const QString last = items.takeLast();
+    return items.isEmpty() ? last : items.join(", ") + " and " + last;
+}
 
 QString quoted(const QString& name)
 {
@@ -34,15 +40,96 @@ void closeToOthers(const QString& path)
         QFile::setPermissions(path, QFile::permissions(path) & (QFile::ReadOwner | QFile::WriteOwner));
 }
 
+// The files of one job that could not be written, and why the first could not.
+struct Failures {
+    QStringList contents;
+    std::optional<QString> reason;
+
+    bool write(const QString& path, const char* content, const std::function<void(QIODevice&)>& write)
+    {
+        try {
+            writeAtomically(path, write);
+            return true;
+        } catch (const Error& error) {
+            contents.append(content);
+            reason = reason.value_or(error.errorDescription());
+            return false;
+        }
+    }
+
+    void throwIfAny() const
+    {
+        if (!contents.isEmpty())
+            throw Error("Your monitors' " + listText(contents) + " couldn't be saved: " + *reason + '.');
+    }
+};
+
 } // namespace
 
 struct MonitorStore::Saves {
+    // Held by the jobs that write the states, and for the fields below.
     std::mutex writing;
-    std::atomic<quint64> newest = 0;
+    std::atomic<quint64> made = 0;
+    // The numbers of the jobs that last wrote each file.
+    quint64 statusWritten = 0;
+    quint64 historyWritten = 0;
+    // How many results each monitor had appended when its history was last written whole or read from the file.
+    QHash<QUuid, quint64> savedCounts;
+
     std::mutex writingConfig;
     std::mutex handingOver;
     std::optional<QByteArray> unwrittenConfig;
     std::atomic<bool> isConfigUnreadable = false;
+
+    void writeStatus(const QString& folder, quint64 number, const StateFiles::Statuses& statuses, Failures& failures)
+    {
+        if (number < statusWritten)
+            return;
+        statusWritten = number;
+        makePrivateFolder(folder);
+        failures.write(folder + statusFile.name, statusFile.content,
+                       [&](QIODevice& file) { StateFiles::writeStatus(file, statuses); });
+    }
+
+    void writeHistory(const QString& folder, quint64 number, const StateFiles::Histories& histories, Failures& failures)
+    {
+        if (number < historyWritten)
+            return;
+        historyWritten = number;
+        makePrivateFolder(folder);
+        if (!failures.write(folder + historyFile.name, historyFile.content,
+                            [&](QIODevice& file) { StateFiles::writeHistory(file, histories); }))
+            return;
+        savedCounts.clear();
+        for (const StateFiles::Results& results : histories)
+            savedCounts.insert(results.id, results.history.appendedCount());
+        QFile::remove(folder + newResultsFile.name);
+    }
+
+    // What each history appended since it was last written whole.
+    void writeNewResults(const QString& folder, quint64 number, StateFiles::Histories histories, Failures& failures)
+    {
+        if (number < historyWritten)
+            return;
+        historyWritten = number;
+        std::erase_if(histories, [&](StateFiles::Results& results) {
+            const qsizetype size = results.history.size();
+            const quint64 appended = results.history.appendedCount();
+            const auto saved = savedCounts.constFind(results.id);
+            // A history that was replaced meanwhile, or one that was never written, is new as a whole.
+            const quint64 count = saved == savedCounts.cend() || *saved > appended ? quint64(size) : appended - *saved;
+            results.first = size - qsizetype(std::min(count, quint64(size)));
+            return results.first == size;
+        });
+        const QString path = folder + newResultsFile.name;
+        if (histories.empty()) {
+            QFile::remove(path);
+            return;
+        }
+        makePrivateFolder(folder);
+        failures.write(path, newResultsFile.content,
+                       [&](QIODevice& file) { StateFiles::writeHistory(file, histories); });
+    }
 
     // The newest list alone: a job that finds it written by an earlier one has nothing to do. Throws Error.
     void writeConfig(const QString& path)
@@ -66,12 +153,13 @@ MonitorStore::MonitorStore(QString folder) : m_folder(std::move(folder)), m_save
 
 MonitorStore::~MonitorStore()
 {
-    ++m_saves->newest;
+    const quint64 last = ++m_saves->made;
     {
         const std::lock_guard handing(m_saves->handingOver);
         m_saves->unwrittenConfig.reset();
     }
     const std::scoped_lock lock(m_saves->writing, m_saves->writingConfig);
+    m_saves->statusWritten = m_saves->historyWritten = last;
 }
 
 MonitorList MonitorStore::loadConfig()
@@ -90,12 +178,12 @@ MonitorList MonitorStore::loadConfig()
     // The next edit replaces the list, and the next save then drops what its monitors had: they stay with the copy.
     // Named after the list's time, they belong to it, and a later start with the same list makes no more of them.
     QStringList contents, copies;
-    for (const StateFile& stateFile : stateFiles) {
-        const QString path = m_folder + stateFile.name;
+    for (const StateFile* stateFile : stateFiles) {
+        const QString path = m_folder + stateFile->name;
         try {
             if (QFileInfo::exists(path)) {
-                copies.prepend(quoted(keepAside(path, "kept-" + time, Keeping::beside)));
-                contents.prepend(stateFile.content);
+                copies.append(quoted(keepAside(path, "kept-" + time, Keeping::beside)));
+                contents.append(stateFile->content);
             }
         } catch (const Error&) {
             continue;
@@ -103,7 +191,7 @@ MonitorList MonitorStore::loadConfig()
     }
     QString problem = "Your monitors couldn't be read. The file is kept as " + quoted(copy);
     if (!copies.isEmpty())
-        problem += ", their " + contents.join(" and ") + " as " + copies.join(" and ");
+        problem += ", their " + listText(contents) + " as " + listText(copies);
     throw Error(problem + '.');
 }
 
@@ -151,23 +239,29 @@ QString MonitorStore::keepUnreadableConfig() const
     }
 }
 
-MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& monitors, Damaged damaged) const
+MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& monitors, Damaged damaged)
 {
     LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
         loaded.states.insert(monitor.id, {});
     QStringList kept, lost, contents;
-    for (const StateFile& stateFile : stateFiles) {
-        const QString path = m_folder + stateFile.name;
+    for (const StateFile* stateFile : stateFiles) {
+        const QString path = m_folder + stateFile->name;
+        if (stateFile == &newResultsFile) {
+            const std::lock_guard lock(m_saves->writing);
+            m_saves->savedCounts.clear();
+            for (const auto& [id, state] : loaded.states.asKeyValueRange())
+                m_saves->savedCounts.insert(id, state.history.appendedCount());
+        }
         if (!QFileInfo::exists(path))
             continue;
         closeToOthers(path);
         try {
             QFile file;
             openPlainFile(file, path);
-            loaded.states = stateFile.read(file, loaded.states);
+            loaded.states = stateFile->read(file, loaded.states);
         } catch (const Error&) {
-            contents.prepend(stateFile.content);
+            contents.append(stateFile->content);
             if (damaged == Damaged::leftAlone) {
                 lost.append("“" + QFileInfo(path).fileName() + "” is damaged.");
                 continue;
@@ -182,31 +276,50 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     if (kept.isEmpty() && lost.isEmpty())
         return loaded;
     QString problem =
-        "Your monitors' " + contents.join(" and ") +
+        "Your monitors' " + listText(contents) +
         (contents.size() == 1 ? " couldn't be read and starts afresh." : " couldn't be read and start afresh.");
     if (!kept.isEmpty())
-        problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + kept.join(" and ") + '.';
+        problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + listText(kept) + '.';
     loaded.problem = (QStringList{problem} + lost).join(' ');
     return loaded;
 }
 
-std::function<void()> MonitorStore::stateSaver(StateFiles::States states)
+// Whoever repairs an unreadable list gets its history back as well, so nothing is written over it meanwhile.
+std::function<void()> MonitorStore::statusSaver(StateFiles::Statuses statuses)
 {
-    // Whoever repairs the list gets its history back as well.
     if (m_saves->isConfigUnreadable)
         return [] {};
-    return [folder = m_folder, states = std::move(states), saves = m_saves, number = ++m_saves->newest] {
+    return [folder = m_folder, statuses = std::move(statuses), saves = m_saves, number = ++m_saves->made] {
         const std::lock_guard lock(saves->writing);
-        if (number != saves->newest)
-            return;
-        makePrivateFolder(folder);
-        for (const StateFile& stateFile : stateFiles) {
-            try {
-                writeAtomically(folder + stateFile.name, [&](QIODevice& file) { stateFile.write(file, states); });
-            } catch (const Error&) {
-                continue;
-            }
-        }
+        Failures failures;
+        saves->writeStatus(folder, number, statuses, failures);
+        failures.throwIfAny();
+    };
+}
+
+std::function<void()> MonitorStore::newResultsSaver(StateFiles::Histories histories)
+{
+    if (m_saves->isConfigUnreadable)
+        return [] {};
+    return [folder = m_folder, histories = std::move(histories), saves = m_saves, number = ++m_saves->made]() mutable {
+        const std::lock_guard lock(saves->writing);
+        Failures failures;
+        saves->writeNewResults(folder, number, std::move(histories), failures);
+        failures.throwIfAny();
+    };
+}
+
+std::function<void()> MonitorStore::stateSaver(StateFiles::Statuses statuses, StateFiles::Histories histories)
+{
+    if (m_saves->isConfigUnreadable)
+        return [] {};
+    return [folder = m_folder, statuses = std::move(statuses), histories = std::move(histories), saves = m_saves,
+            number = ++m_saves->made] {
+        const std::lock_guard lock(saves->writing);
+        Failures failures;
+        saves->writeStatus(folder, number, statuses, failures);
+        saves->writeHistory(folder, number, histories, failures);
+        failures.throwIfAny();
     };
 }
 

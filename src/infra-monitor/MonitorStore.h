@@ -31,10 +31,18 @@ public:
     };
     // Kept under another name, since the next save replaces it; or left alone by a reader that does not save.
     enum class Damaged { setAside, leftAlone };
-    // What was saved of each of these monitors.
-    LoadedStates loadStates(const QList<MonitorConfig>&, Damaged = Damaged::setAside) const;
-    // The job that writes these states, on any thread. It does nothing once a newer job has been made.
-    std::function<void()> stateSaver(StateFiles::States);
+    // What was saved of each of these monitors. Notes which of their results the history file holds, so that the
+    // saves of the newest results that follow write the others.
+    LoadedStates loadStates(const QList<MonitorConfig>&, Damaged = Damaged::setAside);
+
+    // The jobs that write the states, on any thread, in the order in which they were made; each throws Error for a
+    // file that could not be written. A job does nothing where a newer one has written its file.
+    // The status file alone, which decides about alerts after a restart.
+    std::function<void()> statusSaver(StateFiles::Statuses);
+    // The results that the history file lacks, in a small file of their own, so that a crash loses little of them.
+    std::function<void()> newResultsSaver(StateFiles::Histories);
+    // Both files whole. The small file of new results is then no longer needed.
+    std::function<void()> stateSaver(StateFiles::Statuses, StateFiles::Histories);
 
 private:
     struct Saves;

@@ -14,19 +14,26 @@ using Reader = PropertyListReader;
 using Writer = PropertyListWriter;
 using Members = QVarLengthArray<Writer::Member, 6>;
 
-const std::pair<QString, std::optional<QDateTime> MonitorState::*> statusDates[]{
-    {"since", &MonitorState::since},
-    {"certExpiry", &MonitorState::certExpiry},
-    {"certCheckedAt", &MonitorState::certCheckedAt},
-    {"certWarnedFor", &MonitorState::certWarnedFor},
+// The same dates in the state and in the file.
+struct StatusDate {
+    QString key;
+    std::optional<QDateTime> MonitorState::* field;
+    std::optional<QDateTime> SavedStatus::* saved;
+};
+const StatusDate statusDates[]{
+    {"since", &MonitorState::since, &SavedStatus::since},
+    {"certExpiry", &MonitorState::certExpiry, &SavedStatus::certExpiry},
+    {"certCheckedAt", &MonitorState::certCheckedAt, &SavedStatus::certCheckedAt},
+    {"certWarnedFor", &MonitorState::certWarnedFor, &SavedStatus::certWarnedFor},
 };
 
-template <typename WriteOne>
-void writeEach(Writer& writer, const States& states, WriteOne writeOne)
+template <typename Entries, typename WriteOne>
+void writeEach(Writer& writer, const Entries& entries, WriteOne writeOne)
 {
     std::vector<Writer::Member> members;
-    for (const auto& [id, state] : states.asKeyValueRange())
-        members.push_back({writer.string(idText(id)), writeOne(state)});
+    members.reserve(entries.size());
+    for (const auto& entry : entries)
+        members.push_back({writer.string(idText(entry.first)), writeOne(entry.second)});
     writer.finish(writer.dictionary(members));
 }
 
@@ -93,42 +100,59 @@ private:
 
 } // namespace
 
-void writeHistory(QIODevice& device, const States& states)
+SavedStatus savedStatus(const MonitorState& state)
+{
+    // An outage that waits for the network goes on. The file keeps it as down, which every build reads alike.
+    const bool isDown = state.isInOutage();
+    SavedStatus saved{.down = isDown, .slow = state.slow};
+    for (const StatusDate& date : statusDates)
+        saved.*date.saved = state.*date.field;
+    if (isDown)
+        saved.downDeliveredTo = state.downDeliveredTo;
+    else
+        saved.since.reset();
+    return saved;
+}
+
+void writeHistory(QIODevice& device, const Histories& histories)
 {
     Writer writer(device);
     const auto date = writer.string("date"), ok = writer.string("ok"), ms = writer.string("ms"),
                message = writer.string("message");
-    writeEach(writer, states, [&](const MonitorState& state) {
-        std::vector<Writer::Object> results;
-        for (qsizetype index = 0; index < state.history.size(); ++index) {
-            const CheckResult result = state.history.at(index);
-            Members members{{date, writer.date(result.date)}, {ok, writer.boolean(result.ok)}};
+    std::vector<Writer::Member> members;
+    members.reserve(histories.size());
+    for (const Results& results : histories) {
+        std::vector<Writer::Object> written;
+        for (qsizetype index = std::max<qsizetype>(results.first, 0); index < results.history.size(); ++index) {
+            const CheckResult result = results.history.at(index);
+            Members fields{{date, writer.date(result.date)}, {ok, writer.boolean(result.ok)}};
             if (result.ms)
-                members.append({ms, writer.real(*result.ms)});
+                fields.append({ms, writer.real(*result.ms)});
             if (result.message)
-                members.append({message, writer.string(*result.message)});
-            results.push_back(writer.dictionary(members));
+                fields.append({message, writer.string(*result.message)});
+            written.push_back(writer.dictionary(fields));
         }
-        return writer.array(results);
-    });
+        members.push_back({writer.string(idText(results.id)), writer.array(written)});
+    }
+    writer.finish(writer.dictionary(members));
 }
 
-void writeStatus(QIODevice& device, const States& states)
+void writeStatus(QIODevice& device, const Statuses& statuses)
 {
     Writer writer(device);
-    writeEach(writer, states, [&](MonitorState state) {
-        // An outage that waits for the network goes on. The file keeps it as down, which every build reads alike.
-        const bool isDown = state.isInOutage();
-        if (!isDown)
-            state.since.reset();
-        Members members{{writer.string("down"), writer.boolean(isDown)},
-                        {writer.string("slow"), writer.boolean(state.slow)}};
-        for (const auto& [key, field] : statusDates) {
-            if (state.*field)
-                members.append({writer.string(key), writer.date(*(state.*field))});
+    const auto down = writer.string("down"), slow = writer.string("slow"),
+               downDeliveredTo = writer.string("downDeliveredTo");
+    std::vector<Writer::Object> dateKeys;
+    for (const StatusDate& date : statusDates)
+        dateKeys.push_back(writer.string(date.key));
+    writeEach(writer, statuses, [&](const SavedStatus& saved) {
+        Members members{{down, writer.boolean(saved.down)}, {slow, writer.boolean(saved.slow)}};
+        for (qsizetype index = 0; index < std::ssize(statusDates); ++index) {
+            if (const std::optional<QDateTime>& value = saved.*statusDates[index].saved)
+                members.append({dateKeys[index], writer.date(*value)});
         }
-        if (isDown && state.downDeliveredTo)
-            members.append({writer.string("downDeliveredTo"), writer.string(*state.downDeliveredTo)});
+        if (saved.downDeliveredTo)
+            members.append({downDeliveredTo, writer.string(*saved.downDeliveredTo)});
         return writer.dictionary(members);
     });
 }
@@ -145,6 +169,23 @@ States readHistory(QIODevice& device, States states)
     });
 }
 
+// A clock that was set back meanwhile would make some of them look older, and those are lost: the file holds no more
+// than the results of some minutes.
+States readNewerResults(QIODevice& device, States states)
+{
+    Reader reader(device);
+    ResultReader resultReader(reader);
+    return readEach(reader, std::move(states), [&](Reader::Object object, MonitorState& state) {
+        const std::optional<CheckResult> newest = state.history.newest();
+        const Reader::Items results = reader.array(object);
+        for (quint64 index = 0; index < results.count; ++index) {
+            const CheckResult result = resultReader.read(reader.element(results, index));
+            if (!newest || result.date > newest->date)
+                state.history.append(result);
+        }
+    });
+}
+
 States readStatus(QIODevice& device, States states)
 {
     Reader reader(device);
@@ -158,9 +199,9 @@ States readStatus(QIODevice& device, States states)
 
         state.status = reader.boolean(values["down"]) ? MonitorStatus::down : MonitorStatus::pending;
         state.slow = reader.boolean(values["slow"]);
-        for (const auto& [key, field] : statusDates) {
-            if (values.contains(key))
-                state.*field = reader.date(values[key]);
+        for (const StatusDate& date : statusDates) {
+            if (values.contains(date.key))
+                state.*date.field = reader.date(values[date.key]);
         }
         if (values.contains("downDeliveredTo"))
             state.downDeliveredTo = reader.string(values["downDeliveredTo"]);

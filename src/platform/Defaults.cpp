@@ -89,36 +89,73 @@ QJsonValue argumentAs(const QString& text, QJsonValue::Type wanted)
 
 } // namespace
 
+struct Defaults::Outcome {
+    // Counts the writes, whose outcomes may reach the main thread out of order.
+    quint64 number = 0;
+    // Where a file that was damaged meanwhile is kept.
+    std::optional<QString> copy;
+    // Why the changes could not be written: they are tried again with the next.
+    std::optional<QString> failure;
+};
+
 struct Defaults::Store {
     QString path;
     bool isLeftAlone = false;
     std::mutex writing;
     std::mutex mutex;
     QHash<QString, QJsonValue> unwritten;
+    // Everything that the program holds, for a file that was found damaged.
+    QJsonObject held;
+    quint64 writes = 0;
 
     // Only changed keys are written, so that what another process has stored meanwhile survives.
-    void write()
+    Outcome write()
     {
         const std::lock_guard writer(writing);
         std::unique_lock lock(mutex);
         auto changed = std::exchange(unwritten, {});
+        const QJsonObject all = held;
         lock.unlock();
+        Outcome outcome{.number = ++writes};
         if (changed.isEmpty() || isLeftAlone)
-            return;
+            return outcome;
         Reading reading = readSettings(path);
+        const QString settings = "Your settings in " + quoted(path);
+        // A file damaged meanwhile has been moved aside: all that the program holds takes its place, also when this
+        // write fails and a later one tries again.
+        if (reading.copy) {
+            for (auto entry = all.begin(); entry != all.end(); ++entry)
+                changed.insert(entry.key(), entry.value());
+        }
         for (const auto& [key, value] : changed.asKeyValueRange())
             reading.values.insert(key, value);
+        const QByteArray file = QJsonDocument(reading.values).toJson();
+        // What could not be read back next time stays in memory alone.
+        if (file.size() > largestSettingsFile)
+            return outcome;
         try {
-            const QByteArray file = QJsonDocument(reading.values).toJson();
-            // What could not be read back next time stays in memory alone.
-            if (reading.refusal || file.size() > largestSettingsFile)
-                return;
+            if (reading.refusal)
+                throw Error(*reading.refusal);
             writeAtomically(path, file);
-        } catch (const Error&) {
-            lock.lock();
-            changed.insert(unwritten);
-            unwritten = changed;
+            if (reading.copy)
+                outcome.copy = settings +
+                               " were damaged while Pelorin ran. All the settings that it holds are saved "
+                               "in their place, and the damaged file is kept as “" +
+                               *reading.copy + "”.";
+            return outcome;
+        } catch (const Error& error) {
+            if (reading.copy)
+                outcome.copy =
+                    settings + " were damaged while Pelorin ran. The damaged file is kept as “" + *reading.copy + "”.";
+            outcome.failure = settings +
+                              (reading.refusal ? " couldn't be saved. " + error.errorDescription()
+                                               : " couldn't be saved: " + error.errorDescription() + '.') +
+                              " Pelorin tries again at the next change and when it quits.";
         }
+        lock.lock();
+        changed.insert(unwritten);
+        unwritten = changed;
+        return outcome;
     }
 };
 
@@ -126,6 +163,7 @@ Defaults::Defaults(QString path, const QStringList& arguments) : m_store(std::ma
 {
     Reading reading = readSettings(path);
     m_values = std::move(reading.values);
+    m_store->held = m_values;
     m_store->isLeftAlone = reading.refusal.has_value();
     if (reading.refusal || reading.copy)
         m_problem = problemText(path, reading);
@@ -204,11 +242,46 @@ void Defaults::set(const QString& key, const QJsonValue& value)
     {
         const std::lock_guard lock(m_store->mutex);
         m_store->unwritten.insert(key, value);
+        m_store->held.insert(key, value);
     }
-    static const WorkerPool writer("settings", 1);
-    writer.post([store = m_store] { store->write(); });
+    saveInBackground();
     m_revisions[key].notify();
     changes.notify();
+}
+
+Task<> Defaults::saveInBackground()
+{
+    co_await saved();
+}
+
+Task<std::optional<QString>> Defaults::saved()
+{
+    static const WorkerPool writer("settings", 1);
+    const RunToken token = m_lifetime.token();
+    const Outcome outcome = co_await writer.run([store = m_store] { return store->write(); });
+    if (token.isStale())
+        co_return std::nullopt;
+    note(outcome);
+    co_return m_saveFailure.value();
+}
+
+// A save that had nothing to write left nothing unwritten either.
+void Defaults::note(const Outcome& outcome)
+{
+    if (outcome.copy)
+        m_keptCopies = QStringList(m_keptCopies.value()) << *outcome.copy;
+    if (outcome.number < m_notedWrites)
+        return;
+    m_notedWrites = outcome.number;
+    m_saveFailure = outcome.failure;
+}
+
+QStringList Defaults::laterProblems() const
+{
+    QStringList problems = m_keptCopies;
+    if (const std::optional<QString> failure = m_saveFailure)
+        problems.append(*failure);
+    return problems;
 }
 
 void Defaults::setData(const QString& key, const QByteArray& data)
@@ -216,9 +289,10 @@ void Defaults::setData(const QString& key, const QByteArray& data)
     set(key, QJsonObject{{dataKey, QString::fromLatin1(data.toBase64())}});
 }
 
-void Defaults::synchronize()
+std::optional<QString> Defaults::synchronize()
 {
-    m_store->write();
+    note(m_store->write());
+    return m_saveFailure;
 }
 
 } // namespace pelorin

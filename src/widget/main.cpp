@@ -38,8 +38,12 @@ int main(int argc, char** argv)
     WidgetHost host;
     host.show();
     // The widget has no place for a notice of its own.
-    for (const QString& problem : settingsProblems())
+    const auto notify = [](const QString& problem) {
         NotificationCenter::shared().post({"Pelorin Widget", problem}, {});
+    };
+    for (const QString& problem : settingsProblems())
+        notify(problem);
+    onLaterSettingsProblem(qApp, notify);
     const int status = QApplication::exec();
     Defaults::standard().synchronize();
     appGroupDefaults().synchronize();

@@ -80,8 +80,7 @@ View RootWindow::splitView(View menuButton)
                         [this](std::pair<MacTool, int> identity) -> QWidget* {
                             return m_page = makePage(identity.first, m_pendingQuery);
                         }};
-    const View notice = SettingsNotice();
-    const View side = notice.widget() ? Column{notice, detail}.spacing(0).align(Align::fill) : View(detail);
+    const View side = Column{SettingsNotice(), detail}.spacing(0).align(Align::fill);
     return Row{sidebar, new SidebarHandle(sidebar.widget()), side}.spacing(0).align(Align::fill);
 }
 

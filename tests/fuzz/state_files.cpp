@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
-    for (const auto read : {&StateFiles::readHistory, &StateFiles::readStatus}) {
+    for (const auto read : {&StateFiles::readHistory, &StateFiles::readNewerResults, &StateFiles::readStatus}) {
         try {
             // Any key that is not an id reads as the null one.
             read(file, {{QUuid(), {}}});

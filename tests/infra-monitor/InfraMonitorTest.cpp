@@ -590,23 +590,72 @@ TEST_F(Engine, NoNumberSpinsTheSchedulerOrOverflows)
     }
 }
 
-TEST_F(Engine, SavesTenMinutesAfterAChangeAndKeepsADay)
+TEST_F(Engine, WhatChangesReachesTheDiskSoonAndOutlastsACrash)
 {
+    api.failuresBeforeAlert = 1;
+    const auto saved = [&] {
+        return MonitorStore(folder.path()).loadStates({api}, MonitorStore::Damaged::leftAlone).states[api.id];
+    };
     save();
-    clock.advance(599);
-    EXPECT_EQ(file("monitor-history.plist"), "");
-    clock.advance(1);
-    ASSERT_TRUE(waitUntil([&] { return !file("monitor-history.plist").isEmpty(); }));
+    // The whole history is written after ten minutes, and what came after it within one.
+    for (int minute = 0; minute < 12; ++minute)
+        next(10);
     next(failure);
-    next(failure);
-    engine->saveHistory(InfraMonitor::Save::immediately);
+    ASSERT_TRUE(waitUntil([&] { return saved().downDeliveredTo == "https://hooks.test"; }));
+    EXPECT_EQ(saved().status, down);
+    // Before the next check.
+    clock.advance(55);
+    ASSERT_TRUE(waitUntil([&] { return saved().history.size() == state().history.size(); }));
+    EXPECT_TRUE(saved().history == state().history);
+
+    // Without a save at the end, as after a crash: the outage goes on and its end is told, where its down arrived.
     const MonitorState before = state();
     restart();
-    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(state().history == before.history);
+    posts.clear();
+    next(failure);
+    EXPECT_EQ(next(10), up);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts.first().startsWith("🟢 API is back up")) << posts.first().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return saved().status == pending; }));
+
+    engine->saveHistory(InfraMonitor::Save::immediately);
     engine.reset();
     clock.advance(86400 - 30);
     restart();
     EXPECT_EQ(state().history.size(), 1);
+}
+
+TEST_F(Engine, RecentResultsAreReadOnceBesideTheWholeHistory)
+{
+    MonitorStore store(folder.path());
+    CheckHistory history;
+    const auto appendResults = [&](int count) {
+        for (int number = 0; number < count; ++number)
+            history.append({clock.now().addSecs(history.appendedCount()), number % 2 == 0, 10.0 + number});
+    };
+    const auto loaded = [&] { return MonitorStore(folder.path()).loadStates({api}).states[api.id].history; };
+    appendResults(3);
+    store.stateSaver({}, {{api.id, history}})();
+    appendResults(2);
+    store.newResultsSaver({{api.id, history}})();
+    EXPECT_TRUE(loaded() == history);
+    // A crash between the whole history and the removal of the recent results leaves both.
+    const QByteArray recent = file("monitor-new-results.plist");
+    appendResults(1);
+    store.stateSaver({}, {{api.id, history}})();
+    EXPECT_EQ(file("monitor-new-results.plist"), "");
+    writeAtomically(folder.filePath("monitor-new-results.plist"), recent);
+    EXPECT_TRUE(loaded() == history);
+
+    // What was read at the start counts as written.
+    MonitorStore later(folder.path());
+    CheckHistory read = later.loadStates({api}).states[api.id].history;
+    read.append({clock.now().addDays(1), true, 5.0});
+    later.newResultsSaver({{api.id, read}})();
+    EXPECT_TRUE(loaded() == read);
+    QFile::remove(folder.filePath("monitor-history.plist"));
+    EXPECT_EQ(loaded().size(), 1);
 }
 
 TEST_F(Engine, ImportsMergeAndBadFilesChangeNothing)
@@ -860,21 +909,34 @@ TEST_F(Engine, AFullDiskLeavesTheFilesWholeAndIsReported)
     const auto files = [&] {
         return QList{file("monitors.json"), file("monitor-history.plist"), file("monitor-status.plist")};
     };
+    api.failuresBeforeAlert = 1;
     save();
     engine->saveHistory(InfraMonitor::Save::immediately);
     const auto before = files();
     shell("head -c 1M /dev/zero >" + folder.filePath("filler") + " 2>/dev/null; true");
     engine->duplicate(api.id);
-    engine->saveHistory(InfraMonitor::Save::immediately);
+    EXPECT_EQ(engine->saveHistory(InfraMonitor::Save::immediately),
+              "Your monitors' status and history couldn't be saved: the disk is full.");
     EXPECT_EQ(files(), before);
     EXPECT_EQ(engine->storageProblem.value(), "Your monitors couldn't be saved: the disk is full.");
+    // A change of state, which is saved at once.
+    engine->storageProblem = std::nullopt;
+    ms = failure;
+    failureKind = CheckResult::Failure::answer;
+    engine->checkNow(api.id);
+    clock.advance(0);
+    ASSERT_EQ(state().status, down);
+    EXPECT_TRUE(waitUntil([&] {
+        return engine->storageProblem.value() == "Your monitors' status couldn't be saved: the disk is full.";
+    }));
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(Engine, TheNewestSnapshotWins)
 {
     MonitorStore store(folder.path());
-    const auto older = store.stateSaver({{api.id, {.status = up}}});
-    store.stateSaver({{api.id, {.status = down}}})();
+    const auto older = store.statusSaver({{api.id, {.down = false}}});
+    store.stateSaver({{api.id, {.down = true}}}, {})();
     older();
     EXPECT_EQ(store.loadStates({api}).states[api.id].status, down);
 }
@@ -890,7 +952,7 @@ TEST_F(Engine, ALongHistoryComesBackAsItWas)
         full.history.append(results.last());
     }
     MonitorStore store(folder.path());
-    store.stateSaver({{api.id, full}})();
+    store.stateSaver({}, {{api.id, full.history}})();
     EXPECT_TRUE(store.loadStates({api}).states[api.id].history.last(20'000) == results.last(2880));
     writeAtomically(folder.filePath("monitor-history.plist"), file("monitor-history.plist").chopped(1));
     EXPECT_TRUE(store.loadStates({api}).states[api.id].history.isEmpty());

@@ -9,6 +9,8 @@ from desktop import DATA
 
 HISTORY = DATA / "monitor-history.plist"
 STATUS = DATA / "monitor-status.plist"
+# The results since the history was last written whole.
+RECENT = DATA / "monitor-new-results.plist"
 
 
 def new_id():

@@ -1,6 +1,7 @@
 """The automation actions, on their own and in the running copy."""
 
 import configparser
+import contextlib
 import json
 import os
 import pathlib
@@ -14,7 +15,7 @@ import time
 import unittest
 import uuid
 
-from desktop import DATA, Scenario, run, settings, wait_for
+from desktop import CONFIG, DATA, Scenario, run, settings, wait_for
 
 NO_DISPLAY = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
 
@@ -146,6 +147,18 @@ class Actions(Scenario):
         self.assertEqual(action("speed-test", "-endpoint.speedTest", "lab.test"),
                          (1, "", "The speed test server sent 18 of the 50,000,000 bytes asked for.\n"))
         self.assertEqual(settings(), kept)
+
+    def test_a_speed_test_whose_result_the_full_disk_drops_says_so(self):
+        CONFIG.mkdir(parents=True, exist_ok=True)
+        run("on", "client", "mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(CONFIG))
+        self.addCleanup(run, "on", "client", "umount", str(CONFIG))
+        with contextlib.suppress(OSError), open(CONFIG / "filler", "wb") as filler:
+            filler.write(bytes(1 << 20))
+        status, printed, told = action("speed-test")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\nThis result isn't kept in "
+                               r"the history\. Your settings in “defaults\.json” couldn't be saved: the disk is full\.")
+        self.assertNotIn("speedTestHistory", settings())
 
     def test_speed_test_where_echoes_are_forbidden(self):
         # A new host permits no ping sockets, and without capabilities there are no raw ones.

@@ -11,7 +11,7 @@ import unittest
 import urllib.request
 
 from desktop import DATA, Program, Scenario, run, wait_for
-from monitors import HISTORY, STATUS, monitor, write_day_of_history, write_monitors
+from monitors import HISTORY, RECENT, STATUS, monitor, write_day_of_history, write_monitors
 
 WEBHOOK = "https://hooks.test/alerts"
 
@@ -297,6 +297,31 @@ class MonitorAlerts(Scenario):
         get("http://switch.test/delay/0")
         self.assertEqual(self.events(5), raised + [("slow_recovered", "Site"), ("up", "Shop")])
         self.assertEqual(len(self.notifications(5)), 5)
+
+    def test_after_a_kill_a_delivered_down_is_not_sent_again_and_the_results_before_it_stay(self):
+        shop = monitor("Shop", "tcp", "203.0.113.20:8080", timeout=1, failuresBeforeAlert=1)
+        write_monitors([shop], WEBHOOK)
+        get("http://switch.test/close")
+
+        def saved(path):
+            with contextlib.suppress(FileNotFoundError):
+                return plistlib.loads(path.read_bytes()).get(shop["id"])
+
+        app = Program(accessible=False)
+        self.addCleanup(app.kill)
+        self.assertEqual(self.events(1), [("down", "Shop")])
+        wait_for(lambda: (saved(STATUS) or {}).get("downDeliveredTo") == WEBHOOK, "the delivery in the status file")
+        # Within a minute of the first result.
+        wait_for(lambda: len((saved(HISTORY) or []) + (saved(RECENT) or [])) >= 3, "results on the disk", timeout=90)
+        app.kill()
+        kept = [result["date"] for result in (saved(HISTORY) or []) + (saved(RECENT) or [])]
+
+        with Program(accessible=False):
+            # Some checks that fail, each of which would raise the down again had it been forgotten.
+            time.sleep(4)
+            get("http://switch.test/open")
+            self.assertEqual(self.events(2), [("down", "Shop"), ("up", "Shop")])
+        self.assertLessEqual(set(kept), {result["date"] for result in saved(HISTORY)})
 
     def test_a_kill_during_a_save_leaves_the_previous_file(self):
         monitors = [monitor(str(number), "ping", "server.test", paused=True) for number in range(200)]

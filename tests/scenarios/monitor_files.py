@@ -11,7 +11,7 @@ import time
 import unittest
 import uuid
 
-from desktop import CONFIG, DATA, Scenario, _accessibility, run, type_text, wait_for
+from desktop import CONFIG, DATA, Program, Scenario, _accessibility, run, type_text, wait_for
 
 UNREADABLE_LIST = "Your monitors couldn't be read. The file is kept as “monitors.json.unreadable-"
 
@@ -253,6 +253,24 @@ class MonitorFiles(Scenario):
                     app.find("Subnet Calculator")
                     self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
                     app.quit()
+
+    def test_settings_damaged_while_pelorin_runs_get_all_it_holds_and_the_copy_is_told(self):
+        CONFIG.mkdir(parents=True)
+        path = CONFIG / "defaults.json"
+        path.write_text('{"appearance": "dark", "menuBarCPU": false}')
+        app = Program("-startTool", "subnet")
+        self.addCleanup(app.kill)
+        app.find("Subnet Calculator")
+        path.write_text('{"appearance": "dark",}')
+        # Choosing a tool is a setting.
+        app.click("Ping")
+        notice = text_starting(app, "Your settings in “defaults.json” were damaged while Pelorin ran. All the settings "
+                                    "that it holds are saved in their place, and the damaged file is kept as “")
+        self.assertEqual((CONFIG / notice.split("kept as “")[1].split("”")[0]).read_text(), '{"appearance": "dark",}')
+        app.process.terminate()
+        self.assertEqual((app.process.wait(60), app.complaints()), (0, notice + "\n"))
+        saved = json.loads(path.read_text())
+        self.assertEqual((saved["appearance"], saved["menuBarCPU"], saved["selectedTool"]), ("dark", False, "ping"))
 
     def test_settings_closed_to_their_owner_are_left_as_they_were(self):
         CONFIG.mkdir(parents=True)
