@@ -7,6 +7,7 @@
 #include "platform/AllocatorArenas.h"
 #include "platform/Bundle.h"
 #include "platform/Error.h"
+#include "platform/GraphicalSession.h"
 #include "platform/MainThread.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ namespace {
 
 [[noreturn]] void runApplication(int& argc, char** argv)
 {
+    if (const auto missing = missingDisplay()) {
+        writeText(stderr, "pelorin: Pelorin needs a graphical session, but " + *missing +
+                              ". “pelorin action” works without one.\n");
+        exitProcess(1);
+    }
     preferX11();
     const QApplication application(argc, argv);
     QApplication::setDesktopFileName(Bundle::identifier);

@@ -1,6 +1,7 @@
 #include "platform/X11Connection.h"
 
 #include <cstring>
+#include <memory>
 
 namespace pelorin {
 
@@ -45,6 +46,22 @@ void activateX11Window(quintptr window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&request));
     display.synchronize();
+}
+
+std::optional<quintptr> activeX11Window()
+{
+    const X11Connection display;
+    if (!display.get())
+        return std::nullopt;
+    const auto cookie =
+        xcb_get_property(display.get(), 0, display.root(), display.atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(display.get(), cookie, nullptr), &std::free);
+    if (!reply || reply->type == XCB_NONE)
+        return std::nullopt;
+    if (reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
 } // namespace pelorin

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
+
 namespace pelorin {
 
 // A connection of its own to the X server, for what Qt does not offer.
@@ -28,5 +30,9 @@ private:
 // Gives a window the focus on the user's behalf. Window managers refuse Qt's own request unless the user's last input
 // went to Pelorin, which is not so after a hot key, a click in the tray or a second launch.
 void activateX11Window(quintptr window);
+
+// The window that has the focus, of whichever program, as the window manager names it: 0 for none, nothing where it
+// cannot tell.
+std::optional<quintptr> activeX11Window();
 
 } // namespace pelorin

@@ -2,6 +2,7 @@
 #include "core/SharedSuite.h"
 #include "kit/Theme.h"
 #include "platform/Bundle.h"
+#include "platform/GraphicalSession.h"
 #include "platform/MainThread.h"
 #include "platform/Notifications.h"
 #include "platform/Termination.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     case ArgumentsReading::Kind::refused: writeText(stderr, reading.message); return refusedArgumentsStatus;
     case ArgumentsReading::Kind::run:
     case ArgumentsReading::Kind::command: break;
+    }
+    if (const auto missing = missingDisplay()) {
+        writeText(stderr, "pelorin-widget: Pelorin Widget needs a graphical session, but " + *missing + ".\n");
+        return 1;
     }
     preferX11();
     const QApplication application(argc, argv);

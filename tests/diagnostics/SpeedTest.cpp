@@ -136,6 +136,16 @@ TEST_F(Speed, ThePageFollowsATestIntoTheHistory)
     stage.click("Stop");
     ASSERT_TRUE(stage.waitForText("Download: 80.0 megabits per second"));
     stage.click("Test Again");
+    clock.advance(6);
+    ASSERT_TRUE(stage.waitForText("Downloading: 80.0 megabits per second"));
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_TRUE(stage.waitForText("Ready: 0 megabits per second"));
+    clock.advance(20);
+    EXPECT_THAT(SpeedHistory::load(), IsEmpty());
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_TRUE(stage.shows("Start"));
+
+    stage.click("Start");
     clock.advance(20);
     ASSERT_TRUE(stage.waitForText("Complete. Download 80.0, upload 8.00 megabits per second"));
     EXPECT_THAT(stage.texts(), IsSupersetOf({"Good for", "4K streaming", "30", "20.0"}));
@@ -145,7 +155,7 @@ TEST_F(Speed, ThePageFollowsATestIntoTheHistory)
     ASSERT_TRUE(stage.waitForText("30 ms"));
     stage.click("Clear");
     EXPECT_TRUE(stage.waitForText("No results yet"));
-    EXPECT_TRUE(stage.waitForText("Each finished test is saved here, on this computer only.", 1));
+    EXPECT_TRUE(stage.waitForText("Each finished test is saved here, on this computer only."));
     EXPECT_THAT(SpeedHistory::load(), IsEmpty());
     stage.press(Qt::Key_Escape);
     EXPECT_FALSE(stage.shows("No results yet"));

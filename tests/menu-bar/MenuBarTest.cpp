@@ -146,15 +146,20 @@ TEST(StatusLabels, TheSquareFormIsLegible)
     EXPECT_GE(value.last() - value.first() + 1, 8);
 }
 
-// The flag sets draw ZZ, the code of no country, as an empty outline: it is shown as the letters of a code without a
-// picture are, on the box that a flag in no font has.
-TEST(StatusLabels, AFlagWithoutAPictureShowsItsLetters)
+// The flag sets draw ZZ, the code of no country, as an empty outline. It is drawn as a code without a picture is, such
+// as XK: by an emoji font that holds flags, or else as its letters on a box. Either covers the ground between the
+// outline's lines, whatever fonts the desktop has.
+TEST(StatusLabels, AFlagWithoutAPictureIsDrawnAsText)
 {
     const auto flagArea = [](const char* code) {
         return labelImage(flagEmoji(code), "0 B/s", "0 B/s", 1).copy({labelWidth() + 4, 3, 22, 16});
     };
-    EXPECT_EQ(FlagBadge::image(flagEmoji("zz")), nullptr);
-    EXPECT_EQ(flagArea("zz").pixelColor(3, 8), flagArea("xk").pixelColor(3, 8));
+    for (const char* code : {"zz", "xk"}) {
+        EXPECT_EQ(FlagBadge::image(flagEmoji(code)), nullptr) << code;
+        for (const QPoint between : {QPoint(5, 3), QPoint(16, 13), QPoint(5, 10)})
+            EXPECT_GT(flagArea(code).pixelColor(between).alpha(), 0)
+                << code << " at " << between.x() << ',' << between.y();
+    }
     EXPECT_NE(flagArea("zz"), flagArea("xk"));
 }
 

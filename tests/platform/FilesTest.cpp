@@ -3,7 +3,6 @@
 #include "platform/Error.h"
 #include "support/Support.h"
 
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -21,6 +20,19 @@ struct Impostor {
     const char* name;
     std::function<void(const QString& path)> make;
 };
+
+// What this process has read so far, from any file, by the kernel's count.
+qint64 bytesRead()
+{
+    QFile counts("/proc/self/io");
+    if (!counts.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : counts.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return -1;
+}
 
 void makeSocket(const QString& path)
 {
@@ -137,10 +149,11 @@ TEST(Files, AFileTooLargeIsRefusedBeforeItIsRead)
     QFile sparse(path);
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(1) << 30));
     sparse.close();
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 before = bytesRead();
     Defaults settings(path);
-    EXPECT_LT(timer.elapsed(), 1000);
+    // Refused by its size, rather than after reading it, which takes long on a slow disk.
+    ASSERT_GE(before, 0);
+    EXPECT_LT(bytesRead() - before, 16 << 20);
     const QStringList kept = QDir(folder.path()).entryList({"defaults.json.unreadable-*"});
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(QFileInfo(folder.filePath(kept.first())).size(), qint64(1) << 30);

@@ -328,7 +328,10 @@ class Accessibility(Scenario):
         # A continuous tool is heard when the host answers and when it stops, not at every echo.
         self.search(app, "Ping", "Host or IP address", "server.test")
         replies = wait_for_notice(events, lambda name: name == "server.test (203.0.113.10) replies.", "of replies")
-        app.find("4/4 replies")
+        # The count goes on while it is read, so the test waits for a number reached rather than for one text.
+        wait_for(lambda: any(int(count[1]) >= 4 for text in app.texts()
+                             if (count := re.fullmatch(r"(\d+)/\d+ replies", text))),
+                 lambda: f"4 replies or more among {app.texts()}")
         key("ctrl+period")
         stopped = wait_for_notice(events, lambda name: name.startswith("Ping of server.test (203.0.113.10) stopped. "),
                                   "of the figures")[0]

@@ -105,6 +105,29 @@ class CommandLine(unittest.TestCase):
                 ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=20)
                 self.assertEqual((ended.returncode, ended.stdout, ended.stderr), (2, "", message))
 
+    def test_without_a_display_the_programs_say_so_and_answer_what_needs_none(self):
+        bare = {name: value for name, value in os.environ.items()
+                if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        unset = "neither DISPLAY nor WAYLAND_DISPLAY is set"
+        gone = "the X display “:99” named by DISPLAY can't be reached"
+        pelorin = "pelorin: Pelorin needs a graphical session, but {}. “pelorin action” works without one.\n"
+        widget = "pelorin-widget: Pelorin Widget needs a graphical session, but {}.\n"
+        cases = [("pelorin", [], {}, 1, "", pelorin.format(unset)),
+                 ("pelorin", ["-demo", "pelorin://ping?q=server.test"], {}, 1, "", pelorin.format(unset)),
+                 ("pelorin", ["--cpu-panel"], {"DISPLAY": ":99"}, 1, "", pelorin.format(gone)),
+                 ("pelorin-widget", [], {}, 1, "", widget.format(unset)),
+                 ("pelorin-widget", [], {"DISPLAY": ":99"}, 1, "", widget.format(gone)),
+                 ("pelorin", ["--version"], {}, 0, "Pelorin ", ""),
+                 ("pelorin", ["--help"], {}, 0, "Usage: pelorin ", ""),
+                 ("pelorin-widget", ["--help"], {}, 0, "Usage: pelorin-widget ", ""),
+                 ("pelorin", ["action", "monitor-status"], {}, 0, "No monitors set up yet.", "")]
+        for program, arguments, environment, status, start, error in cases:
+            with self.subTest(program=program, arguments=arguments, environment=environment):
+                ended = subprocess.run([program, *arguments], capture_output=True, text=True, timeout=60,
+                                       env={**bare, **environment})
+                self.assertEqual((ended.returncode, ended.stderr), (status, error))
+                self.assertTrue(ended.stdout.startswith(start), ended.stdout)
+
     def test_an_answer_that_cannot_be_written_fails(self):
         cases = [("pelorin", ["--help"]), ("pelorin", ["--version"]), ("pelorin-widget", ["--help"]),
                  ("pelorin-widget", ["--version"]), ("pelorin", ["action", "monitor-status"])]

@@ -9,7 +9,7 @@ import uuid
 from unittest import mock
 
 from desktop import (DATA, Program, Scenario, active_title, click_at, click_item, frame, key, output, run, settings, wait_for,
-                     write_settings)
+                     wait_for_focus, write_settings)
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
 from windows import keep_band, outer_frame, overlap, placed_window, stacking, top_panel, window_manager
@@ -106,6 +106,41 @@ class MenuBar(Scenario):
                          lambda: f"the full screen above the strip, not {stacking()}")
                 run("wmctrl", "-r", "Overview", "-b", "remove,fullscreen")
                 wait_for(lambda: stacking()[-1:] == [STRIP], lambda: f"the strip back on top, not {stacking()}")
+
+    def test_a_panel_closes_when_another_window_takes_the_focus_or_the_workspace_changes(self):
+        write_settings(showInDock=True)
+        for manager in ("openbox", "xfwm4"):
+            with self.subTest(manager), window_manager(manager), Program() as app:
+                app.wait_for_window("Overview")
+                with placed_window("Other", 100, 400, 400, 200):
+                    click_item(app, "CPU ")
+                    wait_for_panel()
+                    run("wmctrl", "-a", "Other")
+                    wait_for(lambda: PANEL not in app.windows(), "the panel to close")
+                    wait_for_focus("Other")
+
+                # A window made to fill the screen, and given the focus, is not covered by a panel.
+                click_item(app, "CPU ")
+                wait_for_panel()
+                run("wmctrl", "-r", "Overview", "-b", "add,fullscreen")
+                run("wmctrl", "-a", "Overview")
+                wait_for(lambda: PANEL not in app.windows() and stacking()[-1:] == ["Overview"],
+                         lambda: f"the full screen on top without the panel, not {stacking()}")
+                run("wmctrl", "-r", "Overview", "-b", "remove,fullscreen")
+
+                # Opened by key, the panel goes with the workspace that is left, and the focus comes back to where
+                # it was when the workspace does.
+                app.find("Overview", "list item").queryComponent().grabFocus()
+                app.wait_for_focus_on("Overview", "list item")
+                key("ctrl+4")
+                wait_for_panel()
+                run("wmctrl", "-n", "2")
+                run("wmctrl", "-s", "1")
+                wait_for(lambda: PANEL not in app.windows(), "the panel to close with the workspace")
+                run("wmctrl", "-s", "0")
+                wait_for_focus("Overview")
+                app.wait_for_focus_on("Overview", "list item")
+                run("wmctrl", "-n", "1")
 
     def test_the_strip_stands_on_every_workspace_below_the_other_panels(self):
         # Started while another panel keeps a band: once that panel is gone, the strip moves up to the edge.

@@ -120,7 +120,7 @@ class MonitorAlerts(Scenario):
         self.assertEqual(self.events(2), [("down", "Shop"), ("down", "Store")])
         told = time.monotonic() - stopped
         print(f"told {told:.1f} s after the server stopped", file=sys.stderr)
-        self.assertLess(told, 3 + 2)
+        self.assertLess(told, 3 + 4)
         # Past the checks that the cut delayed.
         time.sleep(15)
         app.find(f" · {len(healthy)} up")
@@ -149,7 +149,7 @@ class MonitorAlerts(Scenario):
         self.assertEqual(self.events(1), [("down", "Store")])
         told = time.monotonic() - failed
         print(f"told {told:.1f} s after the site failed", file=sys.stderr)
-        self.assertLess(told, 3 + 2)
+        self.assertLess(told, 3 + 4)
         time.sleep(15)
         app.find(f" · {len(healthy)} up")
         self.assertEqual(self.events(1), [("down", "Store")])

@@ -116,14 +116,20 @@ void MenuPanel::checkClick()
         m_dismiss(Dismissal::outsideClick);
 }
 
+// A menu of the panel's own keeps it the active window.
 void MenuPanel::checkFocus()
 {
-    if (!isVisible() || isActiveWindow())
+    if (!isVisible() || isActiveWindow() || QApplication::activePopupWidget())
         return;
-    if (!m_clicks.seesEveryClick())
-        m_dismiss(Dismissal::outsideClick);
-    else if (QApplication::activeWindow())
-        m_dismiss(Dismissal::other);
+    // Without a view of every click, the press on a tray's item that took the focus is known only by this.
+    m_dismiss(m_clicks.seesEveryClick() ? Dismissal::focusMoved : Dismissal::outsideClick);
+}
+
+// The panel would stay behind on the workspace that was left.
+void MenuPanel::checkWorkspace()
+{
+    if (isVisible())
+        m_dismiss(Dismissal::workspaceChanged);
 }
 
 } // namespace pelorin

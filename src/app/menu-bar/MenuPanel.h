@@ -2,18 +2,19 @@
 
 #include "kit/RoundedWindow.h"
 #include "platform/ClickMonitor.h"
+#include "platform/WorkspaceMonitor.h"
 
 namespace pelorin {
 
 // The top left corner of a panel that hangs from its item, or stands on it when that is in the lower half.
 QPoint panelPosition(QRect anchor, QSize, QRect availableArea);
 
-// The window of a drop-down panel. It asks to be closed; its owner does so. Tab and the arrow keys go from reading to
-// reading.
+// The window of a drop-down panel. It asks to be closed, as a menu closes; its owner does so. Tab and the arrow keys go
+// from reading to reading.
 class MenuPanel : public RoundedWindow {
 public:
     // byKey: Esc or Ctrl+W, after which the focus goes back where it was.
-    enum class Dismissal { outsideClick, byKey, other };
+    enum class Dismissal { outsideClick, byKey, focusMoved, workspaceChanged, other };
 
     MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> dismiss);
 
@@ -28,11 +29,13 @@ private:
     void positionPanel();
     void checkClick();
     void checkFocus();
+    void checkWorkspace();
 
     QRect m_anchor;
     bool m_focusesFirstReading = false;
     std::function<void(Dismissal)> m_dismiss;
     ClickMonitor m_clicks{[this] { checkClick(); }};
+    WorkspaceMonitor m_workspaces{[this] { checkWorkspace(); }};
 };
 
 } // namespace pelorin

@@ -7,6 +7,7 @@
 #include "infra-monitor/InfraMonitor.h"
 #include "kit/CopyToast.h"
 #include "platform/MainThread.h"
+#include "platform/X11Connection.h"
 #include "system/views/CPUPanel.h"
 #include "system/views/MemoryPanel.h"
 #include "system/views/SensorsPanel.h"
@@ -24,6 +25,36 @@ bool isOnScreen(const QWidget* window)
 {
     return window && window->windowHandle() && window->windowHandle()->isExposed();
 }
+
+// Other than the panel that is closing, which the window manager may still name.
+bool hasActiveWindow(quintptr closing)
+{
+    const QWidget* active = QApplication::activeWindow();
+    if ((active && active->isVisible()) || QGuiApplication::platformName() != "xcb")
+        return true;
+    const std::optional<quintptr> window = activeX11Window();
+    return !window || (*window != 0 && *window != closing);
+}
+
+// Ends itself once its window, hidden with its workspace, is shown again.
+class ComingBack : public QObject {
+public:
+    explicit ComingBack(QWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose)
+            return false;
+        if (!static_cast<QWindow*>(watched)->isExposed())
+            m_hidden = true;
+        else if (m_hidden)
+            deleteLater();
+        return false;
+    }
+
+    bool m_hidden = false;
+};
 
 QSet<StatusItemKind> enabledKinds()
 {
@@ -216,14 +247,42 @@ void StatusBarController::returnFocus()
         window->activateWindow();
 }
 
+// A window that took the focus keeps it.
+void StatusBarController::returnFocusIfFree(quintptr closedPanel)
+{
+    if (hasActiveWindow(closedPanel))
+        m_earlierFocus = nullptr;
+    else
+        returnFocus();
+}
+
+// The window that had the focus stayed on the workspace that was left: it gets the focus back once that workspace is
+// shown again, where the window manager gives it to none.
+void StatusBarController::returnFocusOnComingBack(quintptr closedPanel)
+{
+    const QPointer<QWidget> focus = m_earlierFocus;
+    if (!focus || !focus->window()->windowHandle())
+        return;
+    auto* comingBack = new ComingBack(focus->window()->windowHandle());
+    connect(comingBack, &QObject::destroyed, this, [this, focus, closedPanel] {
+        if (focus && m_earlierFocus == focus && !m_panel)
+            returnFocusIfFree(closedPanel);
+    });
+}
+
 void StatusBarController::openPanel(StatusItemKind kind)
 {
     const auto dismiss = [this, kind](MenuPanel::Dismissal reason) {
         if (reason == MenuPanel::Dismissal::outsideClick && m_hasTray)
             m_outsideClick = {kind, QCursor::pos(), m_clock.uptime()};
+        const quintptr closing = m_panel ? m_panel->internalWinId() : 0;
         closePanel();
         if (reason == MenuPanel::Dismissal::byKey)
             returnFocus();
+        else if (reason == MenuPanel::Dismissal::focusMoved)
+            returnFocusIfFree(closing);
+        else if (reason == MenuPanel::Dismissal::workspaceChanged)
+            returnFocusOnComingBack(closing);
         else
             m_earlierFocus = nullptr;
     };

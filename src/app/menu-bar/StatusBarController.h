@@ -49,6 +49,8 @@ private:
     bool hasJustClosedPanel(StatusItemKind);
     void rememberFocus();
     void returnFocus();
+    void returnFocusIfFree(quintptr closedPanel);
+    void returnFocusOnComingBack(quintptr closedPanel);
 
     Clock& m_clock;
     StatusSources m_sources;

@@ -84,7 +84,11 @@ View SpeedTestView::dial()
                                                   : isFresh()      ? "Start"
                                                                    : "Test Again"; },
                                   [this] { m_model.isBusy() ? m_model.stop() : void(m_model.start()); }, look}
-                               .shortcut(command(Qt::Key_Return) + command(Qt::Key_Enter))
+                               // Ctrl+Return stops too, and Ctrl+. stops as on the other tools that run.
+                               .shortcut([this] {
+                                   const Shortcut toggle = command(Qt::Key_Return) + command(Qt::Key_Enter);
+                                   return m_model.isBusy() ? toggle + command(Qt::Key_Period) : toggle;
+                               })
                                .size(140, 40);
     const View square = Overlay{
         SpeedGauge([this] { return reading(); }),
