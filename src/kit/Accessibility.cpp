@@ -1,7 +1,6 @@
 #include "kit/Accessibility.h"
 
 #include "kit/AccessibleTable.h"
-#include "kit/TextField.h"
 #include "kit/Window.h"
 
 #include <QAbstractButton>
@@ -10,11 +9,29 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace pelorin {
 
 namespace {
 
 constexpr char roleProperty[] = "accessibleRole";
+
+std::vector<AccessibleKind>& accessibleKinds()
+{
+    static std::vector<AccessibleKind> kinds;
+    return kinds;
+}
+
+QAccessibleInterface* ownInterface(QObject* object)
+{
+    for (const AccessibleKind make : accessibleKinds()) {
+        if (QAccessibleInterface* made = make(object))
+            return made;
+    }
+    return nullptr;
+}
 
 class AccessibleView : public QAccessibleWidget {
 public:
@@ -133,8 +150,8 @@ void installAccessibility()
         const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
         if (auto* window = dynamic_cast<Window*>(object); window && !role.isValid())
             return new AccessibleWindow(window);
-        if (QAccessibleInterface* field = role.isValid() ? nullptr : accessibleTextField(object))
-            return field;
+        if (QAccessibleInterface* own = role.isValid() ? nullptr : ownInterface(object))
+            return own;
         if (QAccessibleInterface* part =
                 role.isValid() ? accessibleTablePart(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                                : nullptr)
@@ -142,6 +159,12 @@ void installAccessibility()
         return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                               : nullptr;
     });
+}
+
+void addAccessibleKind(AccessibleKind make)
+{
+    if (std::find(accessibleKinds().begin(), accessibleKinds().end(), make) == accessibleKinds().end())
+        accessibleKinds().push_back(make);
 }
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)

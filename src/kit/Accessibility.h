@@ -6,6 +6,11 @@ namespace pelorin {
 
 void installAccessibility();
 
+// Lets a kind of widget tell assistive technology of itself: the function answers its own interface for a widget of
+// that kind, and null for any other object. A role given by setAccessibleRole takes precedence.
+using AccessibleKind = QAccessibleInterface* (*)(QObject*);
+void addAccessibleKind(AccessibleKind);
+
 // Tells assistive technology what a painted widget is. Without an accessible name of its own it is named by the texts
 // inside it.
 void setAccessibleRole(QWidget*, QAccessible::Role);
