@@ -22,6 +22,9 @@ void announce(QWidget* notice);
 // is shown without taking the focus. The text stays in the window's tree for a while, as a toast would on the screen.
 void announce(QWidget* context, const QString& text);
 
+// Tells assistive technology that the widget has a new name, which a screen reader reads out where it has the focus.
+void tellRenamed(QWidget*);
+
 // What a screen reader reads for the widget: its accessible name, else the texts of the children that it shows.
 QString spokenText(const QWidget*);
 
