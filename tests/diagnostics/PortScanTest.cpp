@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "support/Stage.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace pelorin {
@@ -132,7 +133,9 @@ TEST(PortScanView, ScansThePortsOfThePreset)
 
     stage.click("Custom");
     EXPECT_TRUE(stage.shows("104 ports"));
-    stage.type("22, 80, 443, 8000-8100", "81-83");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field(&stage, "Custom ports"))->text(QAccessible::Description),
+              "22, 80, 443, 8000-8100");
+    stage.type("Custom ports", "81-83");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("0 open of 3"));
     EXPECT_TRUE(stage.shows("No open ports found in this range."));
