@@ -385,7 +385,7 @@ class Accessibility(Scenario):
         app.click("Security Check", "list item")
         verdict = r"(Some protections are off|This computer is well protected), \d of 5 protections on"
         self.tab_to(app, lambda name: re.fullmatch(verdict, name), "the headline")
-        self.tab_to(app, lambda name: re.fullmatch(r"Secure Boot, .+, (On|Off|Undetermined)", name), "a protection",
+        self.tab_to(app, lambda name: re.fullmatch(r"Secure Boot, (Off\. .+|.+, (On|Off|Undetermined))", name), "a protection",
                     role=None)
 
         self.search(app, "Traceroute", "Host or IP address", "server.test")
