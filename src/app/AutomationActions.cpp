@@ -41,7 +41,7 @@ Task<QString> runSpeedTest(QVariant)
     SpeedTestModel model;
     co_await model.start();
     if (model.phase == SpeedTestModel::Phase::failed)
-        throw Error(SpeedTestModel::failureMessage);
+        throw Error(model.failure);
     if (!model.download.value() || !model.upload.value())
         throw Error("The speed test didn't finish.");
     co_return model.resultText();

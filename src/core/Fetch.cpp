@@ -7,7 +7,7 @@ namespace pelorin {
 QByteArray userAgent()
 {
     const QString version = Bundle::shortVersion();
-    return "Pelorin-iOS/" + (version.isEmpty() ? "1" : version.toUtf8());
+    return "Pelorin/" + (version.isEmpty() ? "1" : version.toUtf8()) + " (Linux)";
 }
 
 HttpClient& sharedSession()

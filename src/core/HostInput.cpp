@@ -20,9 +20,12 @@ QString normalizeDomain(const QString& text)
     QString name = text.trimmed().toLower();
     if (const qsizetype scheme = name.indexOf("://"); scheme >= 0)
         name.remove(0, scheme + 3);
-    name.remove(0, name.lastIndexOf('@') + 1);
-    for (const char separator : {'/', '?', '#', ':'})
+    // Only the authority, which ends at the path, the query or the fragment, may hold a user name: an "@" after
+    // it belongs to the path ("/@user").
+    for (const char separator : {'/', '?', '#'})
         name = name.section(separator, 0, 0);
+    name.remove(0, name.lastIndexOf('@') + 1);
+    name = name.section(':', 0, 0);
     name.remove(' ');
     while (name.endsWith('.'))
         name.chop(1);

@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/Socket.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -83,17 +84,30 @@ std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> t
     while (monotonicSeconds() < deadline && Socket::wait(m_socket.descriptor(), POLLIN, deadline)) {
         const auto datagram = m_socket.receive();
         const double rtt = (monotonicSeconds() - start) * 1000;
-        const auto kind = datagram ? matchReply(datagram->bytes, sequence) : std::nullopt;
-        if (!kind)
+        const auto answer = datagram ? answerIn(datagram->bytes) : std::nullopt;
+        if (!answer)
             continue;
         const QString from = numericHost(datagram->sender);
-        if (kind != EchoReply::Kind::echo || from == m_target.address)
-            return EchoReply{*kind, from, rtt};
+        const EchoReply reply{answer->kind, from, rtt, answer->code};
+        if (answer->sequence != sequence) {
+            constexpr qsizetype mostLateReports = 64;
+            if (answer->kind != EchoReply::Kind::echo && m_lateReports.size() < mostLateReports)
+                m_lateReports.append({answer->sequence, reply});
+            continue;
+        }
+        if (answer->kind != EchoReply::Kind::echo || from == m_target.address)
+            return reply;
     }
     return std::nullopt;
 }
 
 std::optional<EchoReply::Kind> ICMPSocket::matchReply(QByteArrayView datagram, quint16 sequence) const
+{
+    const auto answer = answerIn(datagram);
+    return answer && answer->sequence == sequence ? std::optional(answer->kind) : std::nullopt;
+}
+
+std::optional<ICMPSocket::Answer> ICMPSocket::answerIn(QByteArrayView datagram) const
 {
     const bool isV6 = m_target.isV6;
     if (!isV6 && (datagram.isEmpty() || quint8(datagram[0]) >> 4 != 4))
@@ -103,13 +117,48 @@ std::optional<EchoReply::Kind> ICMPSocket::matchReply(QByteArrayView datagram, q
         return std::nullopt;
 
     const auto kind = kindOf(quint8(message[0]), isV6 ? Family::ipv6 : Family::ipv4);
+    const int code = quint8(message[1]);
     if (kind != EchoReply::Kind::echo) {
         const QByteArrayView quoted = skip(message, icmpHeaderSize);
         message = isV6 ? skip(quoted, ipv6HeaderSize) : skipIPv4Header(quoted);
     }
-    const bool isOurs = message.size() >= icmpHeaderSize && qFromBigEndian<quint16>(message.data() + 4) == ident() &&
-                        qFromBigEndian<quint16>(message.data() + 6) == sequence;
-    return isOurs ? kind : std::nullopt;
+    if (!kind || message.size() < icmpHeaderSize || qFromBigEndian<quint16>(message.data() + 4) != ident())
+        return std::nullopt;
+    return Answer{*kind, code, qFromBigEndian<quint16>(message.data() + 6)};
+}
+
+QString unreachableText(const EchoReply& reply)
+{
+    // As ping words them; the codes of IPv4 and IPv6 differ.
+    static const QHash<int, QString> ipv4Texts{
+        {0, "Net unreachable"},
+        {1, "Host unreachable"},
+        {2, "Protocol unreachable"},
+        {3, "Port unreachable"},
+        {4, "Fragmentation needed"},
+        {5, "Source route failed"},
+        {6, "Net unknown"},
+        {7, "Host unknown"},
+        {8, "Source host isolated"},
+        {9, "Net prohibited"},
+        {10, "Host prohibited"},
+        {11, "Net unreachable for type of service"},
+        {12, "Host unreachable for type of service"},
+        {13, "Packet filtered"},
+        {14, "Precedence violation"},
+        {15, "Precedence cutoff"},
+    };
+    static const QHash<int, QString> ipv6Texts{
+        {0, "No route"},
+        {1, "Administratively prohibited"},
+        {2, "Beyond scope of source address"},
+        {3, "Address unreachable"},
+        {4, "Port unreachable"},
+        {5, "Source address failed policy"},
+        {6, "Reject route"},
+    };
+    const bool isV6 = reply.from.contains(':');
+    return (isV6 ? ipv6Texts : ipv4Texts).value(reply.code, "Destination unreachable");
 }
 
 Target resolve(const QString& host, Family preferred)

@@ -53,6 +53,17 @@ struct EchoReply {
     QString from;
     // In milliseconds.
     double rtt = 0;
+    // Of a report: why the destination cannot be reached.
+    int code = 0;
+};
+
+// "Host unreachable": an unreachable report as ping words it.
+QString unreachableText(const EchoReply&);
+
+// A report on an echo that was no longer awaited.
+struct LateReport {
+    quint16 sequence;
+    EchoReply reply;
 };
 
 // Echoes to one target, one at a time.
@@ -67,12 +78,24 @@ public:
     // A TTL stays set for later echoes. Absent when no answer comes in time.
     std::optional<EchoReply> echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout);
     std::optional<EchoReply::Kind> matchReply(QByteArrayView datagram, quint16 sequence) const;
+    // The reports on earlier echoes that came while a later one was awaited, oldest first: a router that finds no way
+    // to the destination may take seconds to say so. Taking them empties the list.
+    QList<LateReport> takeLateReports() { return std::exchange(m_lateReports, {}); }
 
 private:
+    struct Answer {
+        EchoReply::Kind kind;
+        int code;
+        quint16 sequence;
+    };
+
     QByteArray request(quint16 sequence, int payloadSize) const;
+    // An answer to one of this socket's echoes.
+    std::optional<Answer> answerIn(QByteArrayView datagram) const;
 
     Target m_target;
     EchoSocket m_socket;
+    QList<LateReport> m_lateReports;
 };
 
 enum class Family { ipv4, ipv6 };

@@ -1,6 +1,7 @@
 #include "core/TcpRequest.h"
 
 #include "core/NetError.h"
+#include "core/OutsideText.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Socket.h"
@@ -77,7 +78,7 @@ Task<QString> tcpRequest(QString host, quint16 port, QString query, double timeo
         if (error != 0)
             throw failure(error);
         sendAll(socket, query.toUtf8(), deadline);
-        return QString::fromUtf8(receiveAll(socket, maxBytes, deadline));
+        return utf8OrLatin1(receiveAll(socket, maxBytes, deadline));
     });
 }
 

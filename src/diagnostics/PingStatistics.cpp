@@ -14,6 +14,7 @@ void PingStatistics::record(std::optional<double> rtt)
         return;
 
     ++received;
+    lastAnswered = sent;
     sumRTT += *rtt;
     minRTT = std::min(minRTT.value_or(*rtt), *rtt);
     maxRTT = std::max(maxRTT.value_or(*rtt), *rtt);
@@ -22,6 +23,25 @@ void PingStatistics::record(std::optional<double> rtt)
         ++jitterCount;
     }
     previous = rtt;
+}
+
+void PingStatistics::recordReport(quint16 sequence, const QString& text, const QString& from)
+{
+    const qint64 id = sent - quint16(quint16(sent) - sequence);
+    if (id < 1)
+        return;
+    ++errors;
+    if (!lastReport || id >= lastReport->id)
+        lastReport = PingReport{id, text, from};
+}
+
+std::optional<PingReport> PingStatistics::currentReport() const
+{
+    // A router may take seconds to find that it has no way to the host.
+    constexpr qint64 recent = 5;
+    if (!lastReport || lastReport->id <= lastAnswered || lastReport->id <= sent - recent)
+        return std::nullopt;
+    return lastReport;
 }
 
 std::optional<double> PingStatistics::avgRTT() const
@@ -41,7 +61,11 @@ double PingStatistics::loss() const
 
 QString PingStatistics::rangeText() const
 {
-    return minRTT && maxRTT ? QString("%1 / %2 ms").arg(rounded(*minRTT)).arg(rounded(*maxRTT)) : noValue;
+    if (!minRTT || !maxRTT)
+        return noValue;
+    // The average's precision: a whole number beside an average of 0.2 ms would read as wrong.
+    const int decimals = *avgRTT() < 10 ? 1 : 0;
+    return fixed(*minRTT, decimals) + " / " + fixed(*maxRTT, decimals) + " ms";
 }
 
 std::optional<bool> PingStatistics::isAnswering() const
@@ -56,7 +80,11 @@ std::optional<bool> PingStatistics::isAnswering() const
 QString PingStatistics::summaryText() const
 {
     const QString counts =
-        QString("%1 sent, %2 received, %3% loss.").arg(sent).arg(received).arg(fixed(loss() * 100, 0));
+        QString("%1 sent, %2 received, %3%4% loss.")
+            .arg(sent)
+            .arg(received)
+            .arg(errors > 0 ? QString::number(errors) + (errors == 1 ? " error, " : " errors, ") : "")
+            .arg(fixed(loss() * 100, 0));
     if (received == 0)
         return counts;
     return counts + " Average " + msText(avgRTT()) + ", min / max " + rangeText() + ", jitter " + msText(jitter()) +

@@ -57,8 +57,9 @@ QList<quint16> parsePortList(const QString& text)
 {
     std::bitset<highestPort + 1> isChosen;
     for (const QString& item : QString(text).replace(',', ' ').split(' ', Qt::SkipEmptyParts)) {
+        // "-1" is no port and "1-" half a range.
         const QList<int> numbers = numbersOf(item);
-        if (numbers.isEmpty() || numbers.size() > 2)
+        if (numbers.isEmpty() || numbers.size() > 2 || item.startsWith('-') || item.endsWith('-'))
             continue;
         for (int port = std::max(numbers.first(), 1); port <= numbers.last(); ++port)
             isChosen.set(size_t(port));
@@ -72,6 +73,11 @@ QList<quint16> parsePortList(const QString& text)
             ports.append(quint16(port));
     }
     return ports;
+}
+
+QString portCountText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? " port" : " ports");
 }
 
 } // namespace pelorin

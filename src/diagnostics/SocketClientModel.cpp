@@ -12,6 +12,16 @@ using Kind = SocketLine::Kind;
 // The rest between two reads, which leaves the main thread to the window however fast the peer sends.
 constexpr double receivePause = 0.03;
 
+QByteArray textBytes(const QString& message, LineEnding ending)
+{
+    if (ending == LineEnding::none)
+        return message.toUtf8();
+    // Every line of a pasted text ends as the last one does, whichever break it came with.
+    QString lines = message;
+    lines.replace("\r\n", "\n").replace('\r', '\n').replace('\n', "\r\n");
+    return lines.toUtf8() + "\r\n";
+}
+
 } // namespace
 
 void SocketClientModel::connect(const QString& host, const QString& portText, Transport transport)
@@ -41,9 +51,8 @@ void SocketClientModel::send(const QString& message, ByteFormat format, LineEndi
 {
     if (!m_connection)
         return;
-    const std::optional<QByteArray> bytes = format == ByteFormat::hex
-                                                ? bytesFromHex(message)
-                                                : message.toUtf8().append(ending == LineEnding::crlf ? "\r\n" : "");
+    const std::optional<QByteArray> bytes =
+        format == ByteFormat::hex ? bytesFromHex(message) : std::optional(textBytes(message, ending));
     if (!bytes)
         return append(Kind::error, "Hex needs an even number of digits.");
     m_outbox.append(*bytes);

@@ -19,6 +19,11 @@ constexpr double tickLength = 0.25;
 // Connecting and slow start are left out of the result.
 constexpr double warmUp = 1;
 
+// The server was reached and its answers did not count.
+struct Refused : Error {
+    using Error::Error;
+};
+
 QList<double> echoSeries(const QString& name, const RunToken& token)
 {
     constexpr int echoCount = 20;
@@ -51,7 +56,7 @@ SpeedTestSources SpeedTestSources::system()
                 return WorkerPool::network().run([=] { return echoSeries(name, token); });
             },
         .startTransfers = [](SpeedCounter::Direction direction) -> ByteCount {
-            return [counter = std::make_shared<SpeedCounter>(direction, tickLength)] { return counter->bytes(); };
+            return [counter = std::make_shared<SpeedCounter>(direction, tickLength)] { return counter->reading(); };
         },
         .publicIP = [] { return NetworkMonitor::shared().publicIP.value(); },
     };
@@ -64,6 +69,7 @@ Task<> SpeedTestModel::start()
         result->setValue(std::nullopt);
     for (auto* samples : {&liveSamples, &downSamples, &upSamples})
         samples->setValue({});
+    failure = QString();
     return run(m_run.start());
 }
 
@@ -112,9 +118,10 @@ Task<> SpeedTestModel::run(RunToken token)
         }
         phase = Phase::done;
         storeResult();
-    } catch (const Error&) {
+    } catch (const Error& error) {
         if (token.isStale())
             co_return;
+        failure = dynamic_cast<const Refused*>(&error) ? error.errorDescription() : QString(failureMessage);
         phase = Phase::failed;
         live = 0;
     }
@@ -144,14 +151,17 @@ Task<double> SpeedTestModel::measureTransfer(SpeedCounter::Direction direction, 
         }
     };
 
-    const auto bytes = m_sources.startTransfers(direction);
+    const auto transfers = m_sources.startTransfers(direction);
     const double windowStart = m_clock.uptime();
     Reading last{windowStart, 0};
+    std::optional<QString> refusal;
     std::optional<Reading> base;
     while (last.time - windowStart < m_sources.window) {
         if (!co_await m_clock.sleep(tickLength, token))
             co_return 0.0;
-        const Reading now{m_clock.uptime(), bytes()};
+        const TransferReading reading = transfers();
+        const Reading now{m_clock.uptime(), reading.bytes};
+        refusal = reading.refusal;
         const double speed = now.speedSince(last);
         live = std::max(0.0, live == 0 ? speed : 0.4 * speed + 0.6 * live);
         liveSamples = liveSamples.value() + QList{live.value()};
@@ -159,6 +169,8 @@ Task<double> SpeedTestModel::measureTransfer(SpeedCounter::Direction direction, 
             base = now;
         last = now;
     }
+    if ((!base || last.bytes <= base->bytes) && refusal)
+        throw Refused(*refusal);
     if (!base || last.bytes <= base->bytes)
         throw Error(failureMessage);
     co_return last.speedSince(*base);

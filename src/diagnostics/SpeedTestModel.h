@@ -9,7 +9,7 @@
 namespace pelorin {
 
 struct SpeedTestSources {
-    using ByteCount = std::function<qint64()>;
+    using ByteCount = std::function<TransferReading()>;
 
     // The round trips of the answered echoes, in milliseconds. Throws Error when the service cannot be found.
     std::function<Task<QList<double>>(RunToken)> echoes;
@@ -26,6 +26,7 @@ struct SpeedTestSources {
 class SpeedTestModel {
 public:
     enum class Phase { idle, latency, download, upload, done, failed };
+    // Unless the server was reached and answered what was not asked.
     static constexpr char failureMessage[] = "Couldn't reach the speed test server. Check your connection.";
 
     explicit SpeedTestModel(SpeedTestSources sources = SpeedTestSources::system(), Clock& clock = Clock::system())
@@ -44,6 +45,8 @@ public:
     std::optional<IPDetails> provider() const;
 
     QProperty<Phase> phase{Phase::idle};
+    // Why the test failed, while it has.
+    QProperty<QString> failure;
     // In milliseconds.
     QProperty<std::optional<double>> latency, jitter;
     // In bits per second.

@@ -1,7 +1,7 @@
 #include "diagnostics/Subnet.h"
 
 #include "core/Strings.h"
-#include "diagnostics/PrivateAddress.h"
+#include "diagnostics/AddressRegistry.h"
 
 #include <bit>
 
@@ -102,7 +102,7 @@ QList<InfoRow> ipv4Rows(const QString& addressText, const QString& prefixText)
         {"Last host", dottedQuad(broadcast - reserved)},
         {"Usable hosts", groupedNumber(total - reserved - reserved)},
         {"Total addresses", groupedNumber(total)},
-        {"Type", isPrivateAddress(addressText) ? "Private" : "Public"},
+        {"Type", ipv4Type(*address)},
         {"Class", addressClass(*address)},
         {"Binary mask", dotted(mask, 2, 8)},
         {"Hex", QString::asprintf("0x%08X", *address)},
@@ -132,7 +132,7 @@ QList<InfoRow> ipv6Rows(const QString& addressText, std::optional<qint64> prefix
         {"Addresses", powerOfTwo(128 - prefix, 63)},
         {"/64 subnets", prefix > 64 ? noValue : powerOfTwo(64 - prefix, 62)},
         {"Expanded", expanded(network)},
-        {"Type", isPrivateAddress(addressText) ? "Private / link-local" : "Global"},
+        {"Type", ipv6Type(address)},
     };
 }
 

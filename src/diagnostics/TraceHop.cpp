@@ -14,6 +14,9 @@ void TraceHop::record(const std::optional<NetProbe::EchoReply>& reply)
     const double rtt = reply->rtt;
     ++received;
     address = address.value_or(reply->from);
+    unreachable = reply->kind == NetProbe::EchoReply::Kind::unreachable
+                      ? std::optional(NetProbe::unreachableText(*reply))
+                      : std::nullopt;
     last = rtt;
     best = std::min(best.value_or(rtt), rtt);
     worst = std::max(worst.value_or(rtt), rtt);
@@ -37,6 +40,8 @@ QString TraceHop::spokenText() const
         responder = name ? *name + " (" + *address + ')' : *address;
     if (network)
         responder += ", " + *network;
+    if (unreachable)
+        responder += ", " + *unreachable;
     QStringList figures{"loss " + fixed(loss() * 100, 0) + '%'};
     for (const auto& [title, time] :
          {std::pair("last", last), {"average", average()}, {"best", best}, {"worst", worst}}) {

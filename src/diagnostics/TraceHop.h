@@ -21,7 +21,8 @@ struct TraceHop : HopDescription {
     std::optional<double> average() const;
     // From 0 to 1.
     double loss() const;
-    // The row as it is read out: "Hop 3, router.example (198.51.100.1), Private network: loss 0%, last 1.2 ms, …".
+    // The row as it is read out: "Hop 3, router.example (198.51.100.1), Private network: loss 0%, last 1.2 ms, …", with
+    // "Host unreachable" after the responder where it said so.
     QString spokenText() const;
 
     int ttl = 0;
@@ -33,6 +34,8 @@ struct TraceHop : HopDescription {
     std::optional<double> best;
     std::optional<double> worst;
     double sum = 0;
+    // What the latest reply said in place of passing the probe on: "Host unreachable".
+    std::optional<QString> unreachable;
 
     bool operator==(const TraceHop&) const = default;
 };

@@ -39,7 +39,8 @@ Task<HopInfo> hopInfo(QString address, RunToken token)
     co_return hopInfoCache.value(address);
 }
 
-bool isDestinationReply(const std::optional<EchoReply>& reply)
+// The route goes no further than the destination's reply, or than a router's report that it cannot be reached.
+bool endsTheRoute(const std::optional<EchoReply>& reply)
 {
     return reply && reply->kind != EchoReply::Kind::timeExceeded;
 }
@@ -71,8 +72,19 @@ void TraceModel::stop()
 
 QString TraceModel::statusText() const
 {
-    const QString progress = reached ? QString::number(hops->size()) + " hops" : "Destination not reached yet";
+    QString progress = "Destination not reached yet";
+    if (reached)
+        progress = QString::number(hops->size()) + " hops";
+    else if (const auto report = unreachableReport())
+        progress = *report;
     return progress + " · round " + QString::number(rounds);
+}
+
+std::optional<QString> TraceModel::unreachableReport() const
+{
+    if (reached || hops->isEmpty() || !hops->last().unreachable)
+        return std::nullopt;
+    return *hops->last().unreachable + " at hop " + QString::number(hops->last().ttl);
 }
 
 std::optional<QString> TraceModel::networkText(const IPDetails& details)
@@ -106,9 +118,10 @@ Task<> TraceModel::traceLoop(NetProbe::Target resolved, RunToken token)
         const Replies replies = co_await probeRound(m_probe, resolved, hopCount, rounds);
         if (token.isStale())
             co_return;
-        if (const auto end = std::ranges::find_if(replies, isDestinationReply); end != replies.end()) {
+        if (const auto end = std::ranges::find_if(replies, endsTheRoute); end != replies.end()) {
             hopCount = end - replies.begin() + 1;
-            reached = true;
+            // Only the destination itself tells that it was reached; a router's report says that it was not.
+            reached = (*end)->from == resolved.address;
         }
         applyRound(replies.first(hopCount));
         rounds = rounds + 1;

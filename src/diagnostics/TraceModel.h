@@ -29,8 +29,10 @@ public:
     void start(const QString& host);
     void stop();
 
-    // "9 hops · round 3"
+    // "9 hops · round 3", or "Host unreachable at hop 3 · round 3"
     QString statusText() const;
+    // "Host unreachable at hop 3": where a router reported that the destination cannot be reached.
+    std::optional<QString> unreachableReport() const;
     // "AS64500 Example Hosting": the number of the autonomous system and the provider.
     static std::optional<QString> networkText(const IPDetails&);
 
@@ -38,6 +40,8 @@ public:
     Observed<QList<TraceHop>> hops;
     QProperty<qint64> rounds;
     QProperty<bool> running;
+    // The destination itself answered at the last hop. A router's report that it cannot be reached ends the route
+    // too, but reaches nothing.
     QProperty<bool> reached;
     QProperty<std::optional<QString>> error;
 

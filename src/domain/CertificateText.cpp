@@ -1,5 +1,7 @@
 #include "domain/CertificateText.h"
 
+#include "core/OutsideText.h"
+
 namespace pelorin::X509 {
 
 namespace {
@@ -31,32 +33,6 @@ void appendBytes(QString& text, QByteArrayView bytes)
 {
     for (const char byte : bytes)
         text += "\\x" + hex(quint8(byte), 2);
-}
-
-// C1 controls, those that break a line, and format characters: the invisible ones such as U+200B, which would make
-// "pay\u200Bpal.com" read as "paypal.com", and those that turn the direction of what follows.
-bool isWideControl(char32_t character)
-{
-    return (character >= 0x80 && character <= 0x9F) || character == 0x2028 || character == 0x2029 ||
-           QChar::category(character) == QChar::Other_Format;
-}
-
-void appendCharacter(QString& text, char32_t character)
-{
-    switch (character) {
-    case '\\': text += "\\\\"; return;
-    case 0: text += "\\0"; return;
-    case '\n': text += "\\n"; return;
-    case '\r': text += "\\r"; return;
-    case '\t': text += "\\t"; return;
-    default: break;
-    }
-    if (character < 0x20 || character == 0x7F)
-        text += "\\x" + hex(character, 2);
-    else if (isWideControl(character))
-        text += character > 0xFFFF ? "\\U" + hex(character, 8) : "\\u" + hex(character, 4);
-    else
-        text += QString::fromUcs4(&character, 1);
 }
 
 // The length of the well-formed sequence at the start of the bytes, or 0.
@@ -112,7 +88,7 @@ QString decoded(QByteArrayView bytes, qsizetype unitWidth, Read read)
         char32_t character = 0;
         qsizetype length = read(bytes, character);
         if (length > 0) {
-            appendCharacter(text, character);
+            appendEscaped(text, character);
         } else {
             length = std::min(unitWidth, bytes.size());
             appendBytes(text, bytes.first(length));
@@ -148,14 +124,6 @@ QString decodedText(quint8 tag, QByteArrayView content)
     case utf8String:
     default: return decoded(content, 1, readUtf8);
     }
-}
-
-QString escapedText(QStringView text)
-{
-    QString escaped;
-    for (const char32_t character : text.toUcs4())
-        appendCharacter(escaped, character);
-    return escaped;
 }
 
 } // namespace pelorin::X509

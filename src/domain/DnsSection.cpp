@@ -8,7 +8,8 @@ namespace pelorin {
 namespace {
 
 // A lookup that fails leaves its part of the report empty.
-Task<QList<DnsRecord>> orEmpty(Task<QList<DnsRecord>> lookup)
+template <typename Answer>
+Task<Answer> orEmpty(Task<Answer> lookup)
 {
     try {
         co_return co_await lookup;
@@ -53,7 +54,7 @@ QString placeText(const IPDetails& details)
 
 Task<> DomainReportModel::runDNS(RunToken token)
 {
-    const QList<DnsRecord> records = co_await orEmpty(lookupAll(domain, token));
+    const QList<DnsRecord> records = (co_await orEmpty(lookupAll(domain, token))).records;
     if (token.isStale())
         co_return;
     a = values(records, "A");

@@ -1,6 +1,7 @@
 #include "domain/TLSInspector.h"
 
 #include "core/Fetch.h"
+#include "core/OutsideText.h"
 #include "core/Strings.h"
 #include "domain/CertificateText.h"
 #include "domain/X509.h"
@@ -23,7 +24,7 @@ QString protocolText(int version)
 // A name out of a certificate, or one that it is checked against, with what could hide or disguise it escaped.
 QString quoted(const QString& name)
 {
-    return "“" + X509::escapedText(name) + "”";
+    return "“" + escapedText(name) + "”";
 }
 
 // "it" for the server's own certificate, else "the intermediate “Old Mid”".
@@ -81,7 +82,7 @@ Result resultOf(const TlsHandshake& handshake, const QString& host)
         const X509::Parsed leaf = X509::parse(handshake.chain.first());
         std::optional<QString> subject = leaf.subjectCN;
         if (!subject && handshake.subjectSummary)
-            subject = X509::escapedText(*handshake.subjectSummary);
+            subject = escapedText(*handshake.subjectSummary);
         result.certificate = {subject, leaf.issuer, leaf.notAfter};
         if (handshake.protocolVersion)
             result.certificate->tlsProtocol = protocolText(*handshake.protocolVersion);

@@ -1,5 +1,6 @@
 #include "kit/SelectableText.h"
 
+#include "core/OutsideText.h"
 #include "kit/CopyToast.h"
 
 #include <QRegularExpression>
@@ -45,14 +46,12 @@ Content contentOf(const QString& text)
     return replaced > 6 && replaced > text.size() / 10 ? Content::binary : Content::text;
 }
 
-// Control characters would move the pen or reorder the row, and the stray letters of binary data would have Qt search
-// every installed font. Both are drawn as dots.
+// Control and format characters would move the pen, hide or reorder the row, and the stray letters of binary data would
+// have Qt search every installed font. Both are drawn as dots.
 QString printable(QString text, Content content)
 {
     for (QChar& character : text) {
-        const QChar::Category category = character.category();
-        const bool isControl = category == QChar::Other_Control || category == QChar::Separator_Line ||
-                               category == QChar::Separator_Paragraph || character.direction() == QChar::DirRLO;
+        const bool isControl = isConcealing(character.unicode());
         const bool isStray = content == Content::binary && character.unicode() > 0xFF && character != u'⏎' &&
                              character != QChar::ReplacementCharacter;
         if (character == '\t' || character == '\n')

@@ -11,9 +11,9 @@ using Outcome = DNSLookupModel::Outcome;
 Task<Outcome> askForRecords(QString domain, RunToken token)
 {
     try {
-        const QList<DnsRecord> records = co_await lookupAll(domain, token);
-        co_return records.isEmpty() ? Outcome::failed(domain + " has no public DNS records.")
-                                    : Outcome::loaded(records);
+        DnsAnswer answer = co_await lookupAll(domain, token);
+        co_return answer.records.isEmpty() ? Outcome::failed(domain + " has no public DNS records.")
+                                           : Outcome::loaded(std::move(answer));
     } catch (const Error&) {
         co_return Outcome::failed("Couldn't reach a DNS resolver.");
     }

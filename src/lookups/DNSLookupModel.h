@@ -5,7 +5,7 @@
 
 namespace pelorin {
 
-class DNSLookupModel : public LookupModel<QList<DnsRecord>> {
+class DNSLookupModel : public LookupModel<DnsAnswer> {
 public:
     void lookUp() override;
 };

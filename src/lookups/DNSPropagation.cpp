@@ -23,7 +23,7 @@ Task<Answer> askPublicResolver(QString url, QString domain, QString type, RunTok
     try {
         QStringList values;
         std::optional<qint64> shortestTTL;
-        for (const DnsRecord& record : co_await askResolver(url, domain, type, 12, token)) {
+        for (const DnsRecord& record : (co_await askResolver(url, domain, type, 12, token)).records) {
             if (record.type != type)
                 continue;
             values.append(record.data);

@@ -74,9 +74,11 @@ WiFiDetails demoWiFi()
 
 QList<ProcessTraffic> demoProcesses()
 {
+    // Together below the sample traffic at its quietest, about 10 KB/s up and 60 KB/s down, since the processes'
+    // traffic is part of the interface's.
     return {
-        {901, "Firefox", 12'400, 386'000}, {902, "Rhythmbox", 1800, 142'000}, {903, "Thunderbird", 6200, 24'100},
-        {904, "Shotwell", 48'000, 3100},   {905, "Signal", 900, 2400},
+        {901, "Firefox", 2400, 31'200}, {902, "Rhythmbox", 300, 14'200}, {903, "Thunderbird", 900, 2400},
+        {904, "Shotwell", 4800, 1100},  {905, "Signal", 200, 600},
     };
 }
 

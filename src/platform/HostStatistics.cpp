@@ -43,7 +43,7 @@ QList<ProcessorTicks> HostStatistics::processorTicks() const
         for (quint32& counter : counters)
             counter = quint32(std::strtoull(cursor, &cursor, 10));
         const auto [user, nice, system, idle, waiting, interrupts, softInterrupts, stolen] = counters;
-        processors.append({user, system + interrupts + softInterrupts + stolen, idle + waiting, nice});
+        processors.append({user, system + interrupts + softInterrupts, idle + waiting, nice, stolen});
     }
     return processors;
 }

@@ -13,6 +13,8 @@ struct ProcessorTicks {
     quint32 system = 0;
     quint32 idle = 0;
     quint32 nice = 0;
+    // What the hypervisor gave to other machines while this one had work: no time of ours, and no idle time either.
+    quint32 stolen = 0;
 };
 
 // In bytes. What is in use adds up to the "used" of free(1).

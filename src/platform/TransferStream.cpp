@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -22,8 +23,10 @@ constexpr int pollMilliseconds = 10;
 
 class Connection {
 public:
-    Connection(TransferStream::Request request, RunToken token, std::atomic<qint64>& bytes)
-        : m_request(std::move(request)), m_token(std::move(token)), m_bytes(bytes)
+    using Refuse = std::function<void(const TransferStream::Refusal&)>;
+
+    Connection(TransferStream::Request request, RunToken token, std::atomic<qint64>& bytes, Refuse refuse)
+        : m_request(std::move(request)), m_token(std::move(token)), m_bytes(bytes), m_refuse(std::move(refuse))
     {
         configure();
     }
@@ -95,6 +98,7 @@ private:
     bool perform()
     {
         m_requestOffset.reset();
+        m_answered = 0;
         curl_multi_add_handle(m_multi, m_handle);
         int running = 0;
         while (curl_multi_perform(m_multi, &running) == CURLM_OK && running > 0 && !m_token.isStale()) {
@@ -105,9 +109,35 @@ private:
         }
         int left = 0;
         const CURLMsg* message = curl_multi_info_read(m_multi, &left);
-        const bool hasSucceeded = message && message->data.result == CURLE_OK && isAccepted();
+        const bool isComplete = message && message->data.result == CURLE_OK;
+        const bool hasSucceeded = isAnswerAccepted() && isComplete && isWhole();
         curl_multi_remove_handle(m_multi, m_handle);
         return hasSucceeded;
+    }
+
+    // A refusal is reported.
+    bool isAnswerAccepted()
+    {
+        const long status = info<long>(CURLINFO_RESPONSE_CODE);
+        if (status == 0 || isAccepted())
+            return true;
+        m_refuse({status, 0, 0});
+        return false;
+    }
+
+    // Whether a complete answer is all that was asked for; one that is not is reported.
+    bool isWhole()
+    {
+        const long status = info<long>(CURLINFO_RESPONSE_CODE);
+        const qint64 moved = isUpload() ? info<curl_off_t>(CURLINFO_SIZE_UPLOAD_T) : m_answered;
+        const qint64 expected = isUpload() ? m_request.body.size() : m_request.answerSize;
+        if (moved >= expected)
+            return true;
+        // A short answer says nothing of the link's speed.
+        if (!isUpload())
+            m_bytes -= m_answered;
+        m_refuse({status, moved, expected});
+        return false;
     }
 
     // Asked of the kernel: libcurl counts what it has handed over, which on a slow link is seconds ahead.
@@ -131,8 +161,10 @@ private:
         auto& self = *static_cast<Connection*>(connection);
         if (!self.isAccepted())
             return CURL_WRITEFUNC_ERROR;
-        if (!self.isUpload())
+        if (!self.isUpload()) {
             self.m_bytes += qint64(size);
+            self.m_answered += qint64(size);
+        }
         return size;
     }
 
@@ -163,6 +195,7 @@ private:
     const TransferStream::Request m_request;
     const RunToken m_token;
     std::atomic<qint64>& m_bytes;
+    const Refuse m_refuse;
     CURLM* m_multi = curl_multi_init();
     CURL* m_handle = curl_easy_init();
     curl_slist* m_headers = nullptr;
@@ -171,6 +204,8 @@ private:
     // Where in the connection's bytes the running upload begins.
     std::optional<qint64> m_requestOffset;
     qint64 m_accepted = 0;
+    // Of the running download's answer.
+    qint64 m_answered = 0;
     bool m_hasFailed = false;
 };
 
@@ -178,11 +213,21 @@ private:
 
 TransferStream::TransferStream(Request request, RunToken token)
 {
-    std::thread([request = std::move(request), token = std::move(token), bytes = m_bytes] {
+    std::thread([request = std::move(request), token = std::move(token), state = m_state] {
         pthread_setname_np(pthread_self(), "transfer");
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        Connection(request, token, *bytes).run();
+        const auto refuse = [&state](const Refusal& refusal) {
+            const std::lock_guard lock(state->mutex);
+            state->refusal = refusal;
+        };
+        Connection(request, token, state->bytes, refuse).run();
     }).detach();
+}
+
+std::optional<TransferStream::Refusal> TransferStream::refusal() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->refusal;
 }
 
 } // namespace pelorin

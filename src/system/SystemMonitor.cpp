@@ -95,11 +95,16 @@ void SystemMonitor::sampleCPU()
     };
     const double user = spent(&ProcessorTicks::user) + spent(&ProcessorTicks::nice);
     const double system = spent(&ProcessorTicks::system);
-    const double all = user + system + spent(&ProcessorTicks::idle);
+    // Stolen time counts among all ticks, as top counts it, so that the shares are those of the clock's time.
+    const double stolen = spent(&ProcessorTicks::stolen);
+    const double all = user + system + spent(&ProcessorTicks::idle) + stolen;
     if (all <= 0)
         return;
     cpuUser = user / all;
     cpuSystem = system / all;
+    cpuStolen = stolen / all;
+    if (stolen > 0)
+        hasStolenTime = true;
     cpuTotal = (user + system) / all;
     record(cpuTotal, cpuHistory);
 }
@@ -159,7 +164,7 @@ double SystemMonitor::memFraction() const
     return memTotal > 0 ? memUsed / memTotal : 0;
 }
 
-double SystemMonitor::memFree() const
+double SystemMonitor::memAvailable() const
 {
     return std::max(memTotal - memApp - memWired - memCompressed, 0.0);
 }

@@ -39,9 +39,12 @@ public:
     // "4 cores", or "10 cores · 12 threads".
     QString coresText() const;
     double memFraction() const;
-    double memFree() const;
+    double memAvailable() const;
 
     QProperty<double> cpuTotal, cpuUser, cpuSystem;
+    // The share that the hypervisor gave to other machines; in none of the others, and 0 outside a virtual machine.
+    QProperty<double> cpuStolen;
+    QProperty<bool> hasStolenTime;
     // Oldest first.
     QProperty<QList<double>> cpuHistory, memHistory;
     // Cores, and the processors that they run, which are more where a core runs two threads.

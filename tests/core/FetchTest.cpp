@@ -10,7 +10,8 @@ TEST(Fetch, SendsItsHeadersOverTlsAndFollowsRedirects)
 {
     const QJsonValue echo = parseJson(wait(fetchData("http://lab.test/redirect?to=https://lab.test/echo", "a/b")));
     EXPECT_EQ(echo["headers"]["accept"].toString(), "a/b");
-    EXPECT_TRUE(echo["headers"]["user-agent"].toString().startsWith("Pelorin-iOS/1."));
+    EXPECT_THAT(echo["headers"]["user-agent"].toString().toStdString(),
+                testing::MatchesRegex(R"(Pelorin/1\.[0-9.]+ \(Linux\))"));
     EXPECT_EQ(wait(fetchData("https://lab.test/status/299", "*/*")), "");
     EXPECT_EQ(wait(fetchText("https://lab.test/bytes/2")), QString(2, QChar::ReplacementCharacter));
 }

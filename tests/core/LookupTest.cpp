@@ -33,15 +33,36 @@ QString rdapValue(const QString& domain, const QString& title)
 TEST(Dns, FiltersMergesAndFollowsAliases)
 {
     EXPECT_THAT(lines(wait(dohQuery("alias.records.test", "A"))), ElementsAre("records.test A 203.0.113.10"));
-    EXPECT_THAT(lines(wait(lookupAll("alias.records.test"))),
+    EXPECT_THAT(lines(wait(lookupAll("alias.records.test")).records),
                 ElementsAre("alias.records.test CNAME records.test", "records.test A 203.0.113.10",
                             "records.test AAAA 2001:db8:2::10", "records.test MX 10 mail.records.test",
                             "records.test TXT v=spf1 -all"));
     EXPECT_EQ(wait(firstIPv4("dangling.records.test")), "→ gone.records.test");
     EXPECT_TRUE(wait(dohQuery("nowhere.test&name=records.test", "A")).isEmpty());
-    EXPECT_TRUE(parseDoHAnswers(parseJson(R"({"Answer":[{"type":1},7]})")).isEmpty());
-    EXPECT_THAT(lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":"A","name":3,"data":"x.."}]})"))),
+    EXPECT_TRUE(parseDoHAnswers(parseJson(R"({"Answer":[{"type":1},7]})")).records.isEmpty());
+    EXPECT_THAT(lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":"A","name":3,"data":"x.."}]})")).records),
                 ElementsAre(" TYPE0 x."));
+}
+
+TEST(Dns, EscapesWhatCouldDisguiseARecordAndKeepsAnAnswerWithinBounds)
+{
+    // Drawn as it comes, the override makes the record read "nullive".
+    EXPECT_THAT(lines(wait(dohQuery("hostile.records.test", "TXT"))),
+                ElementsAre("hostile.records.test TXT nul\\u202Eevil\\u202C"));
+    // A resolver's own escapes, such as that of a byte in a TXT record, stay as they are.
+    EXPECT_THAT(
+        lines(parseDoHAnswers(parseJson(R"({"Answer":[{"type":16,"name":"a\u200b.test","data":"\\226\n"}]})")).records),
+        ElementsAre("a\\u200B.test TXT \\226\\n"));
+
+    const DnsAnswer many = wait(lookupAll("many.records.test"));
+    EXPECT_EQ(many.records.size(), mostDnsRecords);
+    EXPECT_EQ(many.leftOut, 200'000 - mostDnsRecords);
+    EXPECT_EQ(many.records.last().data, "10.0.3.231");
+
+    const QList<DnsRecord> long_ = wait(dohQuery("long.records.test", "TXT"));
+    ASSERT_EQ(long_.size(), 1);
+    EXPECT_EQ(long_.first().data, QString(longestDnsText, 'x') + "… (998,000 more characters)");
+    EXPECT_EQ(long_.first().leftOutCharacters, 998'000);
 }
 
 TEST(Dns, FallsBackOnceAndThenFails)
@@ -97,7 +118,10 @@ TEST(TcpRequest, EndsInEveryWay)
         return tcpRequest("server.test", 7000, script + '\n', timeout, maxBytes);
     };
     EXPECT_EQ(wait(ask("close", 30)), "");
-    EXPECT_EQ(wait(ask("close a\\xff", 30)), QString("a") + QChar::ReplacementCharacter);
+    // An answer that is not UTF-8 is Latin-1, as older WHOIS servers write; one cut off within a character is not.
+    EXPECT_EQ(wait(ask("close Jos\\xe9 M\\xfcller", 30)), "José Müller");
+    EXPECT_EQ(wait(ask("close Z\\xc3\\xbcrich \\xe2\\x80\\xae", 30)), "Zürich \u202E");
+    EXPECT_EQ(wait(ask("stall \\xc3\\xbc\\xc3", 600, 3)), "ü");
     EXPECT_EQ(wait(ask("stall abcd", 600, 4)), "abcd");
     EXPECT_EQ(wait(ask("stall part", 2)), "part");
     EXPECT_EQ(errorOf(ask("stall", 0.3)), "Timed out");
@@ -114,6 +138,12 @@ TEST(HostInput, TellsAddressesFromNamesAndCleansNames)
     const std::pair<const char*, const char*> names[] = {
         {" HTTPS://a@b:c@Exam ple.COM..:8/x?y#z\n", "example.com"},
         {"http://192.0.2.1/x", "192.0.2.1"},
+        {"https://example.com/@records.test/post", "example.com"},
+        {"https://example.com/users/@terse.com", "example.com"},
+        {"example.com/@records.test", "example.com"},
+        {"example.com?from=me@records.test", "example.com"},
+        {"example.com#me@records.test", "example.com"},
+        {"https://me@example.com/@records.test", "example.com"},
         {"_dmarc.example.com", "_dmarc.example.com"},
         {"bücher.example", "xn--bcher-kva.example"},
         {"localhost", ""},

@@ -39,7 +39,44 @@ TEST(PingStatistics, JitterSpansALostEcho)
     EXPECT_EQ(statistics.jitter(), 4);
     EXPECT_EQ(statistics.avgRTT(), 12.5);
     EXPECT_EQ(statistics.loss(), 1.0 / 3);
-    EXPECT_EQ(statistics.rangeText(), "11 / 15 ms");
+    EXPECT_EQ(statistics.rangeText(), "10 / 14 ms");
+}
+
+TEST(PingStatistics, GivesMinAndMaxTheAveragesPrecision)
+{
+    EXPECT_EQ(after({0.21, 0.18, 0.34}).rangeText(), "0.2 / 0.3 ms");
+    EXPECT_EQ(after({9.2, 9.9}).rangeText(), "9.2 / 9.9 ms");
+    EXPECT_EQ(after({9.2, 12.4}).rangeText(), "9 / 12 ms");
+    EXPECT_EQ(after({std::nullopt}).rangeText(), "—");
+}
+
+TEST(PingStatistics, HoldsARouterReportUntilAnEchoIsAnswered)
+{
+    const std::optional<double> lost;
+    PingStatistics statistics = after({5, lost, lost});
+    statistics.recordReport(2, "Host unreachable", "198.51.100.2");
+    statistics.recordReport(1, "Net unreachable", "198.51.100.2");
+    ASSERT_TRUE(statistics.currentReport());
+    EXPECT_EQ(statistics.currentReport()->text, "Host unreachable");
+    EXPECT_EQ(statistics.summaryText(), "3 sent, 1 received, 2 errors, 67% loss. Average 5.0 ms, min / max 5.0 / 5.0 "
+                                        "ms, jitter —.");
+    for (int echo = 0; echo < 3; ++echo)
+        statistics.record(lost);
+    EXPECT_TRUE(statistics.currentReport()) << "a report may come seconds late";
+    statistics.record(lost);
+    EXPECT_FALSE(statistics.currentReport()) << "nor does silence stand for a report forever";
+
+    statistics.recordReport(7, "Host unreachable", "198.51.100.2");
+    statistics.record(4);
+    EXPECT_FALSE(statistics.currentReport());
+    statistics.recordReport(8, "Host unreachable", "198.51.100.2");
+    EXPECT_FALSE(statistics.currentReport()) << "the last echo was answered since";
+
+    PingStatistics wrapped = after(QList<std::optional<double>>(65537, lost));
+    wrapped.recordReport(0, "Host unreachable", "198.51.100.2");
+    wrapped.recordReport(1, "Port unreachable", "198.51.100.2");
+    EXPECT_EQ(wrapped.lastReport->id, 65537);
+    EXPECT_EQ(wrapped.currentReport()->text, "Port unreachable");
 }
 
 TEST(PingStatistics, AnswersUntilThreeEchoesInARowAreLostAndSumsUpInASentence)
@@ -101,6 +138,24 @@ TEST_F(Ping, OnlyAnEchoReplyCounts)
     }
 }
 
+TEST_F(Ping, SaysWhatPingSaysOfAnAddressThatNobodyHolds)
+{
+    // The last router reports each echo once it has asked for the address in vain, seconds later.
+    const QString ping = shell("ping -n -c 2 203.0.113.99 || true");
+    EXPECT_THAT(ping.toStdString(), testing::HasSubstr("From 198.51.100.2 icmp_seq=1 Destination Host Unreachable"));
+
+    model->start("203.0.113.99");
+    ASSERT_TRUE(pingUntil(2));
+    for (int echoes = 3; echoes <= 8 && !model->statistics->currentReport(); ++echoes)
+        ASSERT_TRUE(pingUntil(echoes));
+    const auto report = model->statistics->currentReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Host unreachable");
+    EXPECT_EQ(report->from, "198.51.100.2");
+    EXPECT_EQ(model->statistics->received, 0);
+    EXPECT_GT(model->statistics->errors, 0);
+}
+
 TEST_F(Ping, EarlierRunsLeaveTheCurrentOneAlone)
 {
     model->start("blackhole.test");
@@ -156,6 +211,23 @@ TEST(PingView, FailsRetriesAndKeepsItsFiguresAfterStop)
     stage.close();
     stage.show();
     EXPECT_TRUE(stage.waitForText("Start"));
+}
+
+TEST(PingView, SaysHostUnreachableWhereARouterSaysSo)
+{
+    ManualClock clock;
+    Stage stage(new PingView("203.0.113.99", clock));
+    const auto sent = [&] {
+        for (const QString& text : stage.texts()) {
+            if (text.endsWith(" replies"))
+                return text.section('/', 1).section(' ', 0, 0).toLongLong();
+        }
+        return qint64(0);
+    };
+    for (int echoes = 1; echoes <= 8 && !stage.shows("Host unreachable"); ++echoes)
+        ASSERT_TRUE(stepUntil(clock, sent, echoes));
+    EXPECT_TRUE(stage.shows("Host unreachable"));
+    EXPECT_EQ(stage.notice(), "No reply from 203.0.113.99: Host unreachable, reported by 198.51.100.2.");
 }
 
 TEST(PingView, SaysWhyPingSocketsAreRefusedAlsoWithoutAConnection)

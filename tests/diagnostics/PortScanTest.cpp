@@ -58,6 +58,7 @@ TEST(PortList, ReadsWhatMakesSense)
         {"80-x x-90 +22 7--8", {7, 8, 22, 80, 90}},
         {"0-2 65534-65535", {1, 2, 65534, 65535}},
         {"0 90-80 65536 1-2-3 22;23 24\t25 26\n", {}},
+        {"-1 1- -1-2 3-4- - --", {}},
     };
     for (const auto& [text, ports] : cases)
         EXPECT_EQ(parsePortList(text), ports) << text;
@@ -135,6 +136,10 @@ TEST(PortScanView, ScansThePortsOfThePreset)
     EXPECT_TRUE(stage.shows("104 ports"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(field(&stage, "Custom ports"))->text(QAccessible::Description),
               "22, 80, 443, 8000-8100");
+    stage.type("Custom ports", "1-");
+    EXPECT_TRUE(stage.waitForText("0 ports"));
+    stage.type("Custom ports", "-1 8080");
+    EXPECT_TRUE(stage.waitForText("1 port"));
     stage.type("Custom ports", "81-83");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("0 open of 3"));

@@ -61,6 +61,13 @@ TEST_F(SocketClient, TalksTextAndHexOverTcp)
     ASSERT_TRUE(connect(Peers::address, " 7 "));
     model.send("é", ByteFormat::text, LineEnding::crlf);
     EXPECT_THAT(log(3), ElementsAre(".Connected.", ">é⏎  (4 B)", "<é⏎  (4 B)"));
+    // Pasted lines end as the last one does.
+    const QString request =
+        "47 45 54 20 2F 0D 0A 48 6F 73 74 3A 20 61 0D 0A 55 73 65 72 2D 41 67 65 6E 74 3A 20 62 0D 0A 0D 0A";
+    model.send("GET /\nHost: a\r\nUser-Agent: b\r", ByteFormat::text, LineEnding::crlf);
+    EXPECT_THAT(log(5, ByteFormat::hex).mid(3), ElementsAre('>' + request, '<' + request));
+    model.send("c\nd", ByteFormat::text, LineEnding::none);
+    EXPECT_THAT(log(7, ByteFormat::hex).mid(5), ElementsAre(">63 0A 64", "<63 0A 64"));
 
     ASSERT_TRUE(connect(Peers::address, "7"));
     model.send("0x41", ByteFormat::hex, LineEnding::crlf);

@@ -26,7 +26,7 @@ struct Speed : Test {
             .startTransfers = [this](SpeedCounter::Direction direction) -> SpeedTestSources::ByteCount {
                 const double rate = direction == SpeedCounter::Direction::download ? 10e6 : 1e6;
                 return [this, rate, start = clock.uptime(), held = transfers] {
-                    return qint64(rate * std::clamp(clock.uptime() - start - 0.5, 0.0, carriesFor));
+                    return TransferReading{qint64(rate * std::clamp(clock.uptime() - start - 0.5, 0.0, carriesFor))};
                 };
             },
             .publicIP =
@@ -265,15 +265,24 @@ TEST_F(SpeedAgainstNginx, MeasuresOverSixConnectionsEachWayAndThenLetsGo)
 
 TEST_F(SpeedAgainstNginx, RefusedRequestsAreNoSpeedAndAreNotHammered)
 {
-    for (const QString port : {"8403", "8413"}) {
+    const std::pair<QString, QString> cases[] = {
+        {"8403", "The speed test server refused the download (HTTP 403)."},
+        {"8413", "The speed test server refused the upload (HTTP 413)."},
+        {"8418", "The speed test server sent 18 of the 50,000,000 bytes asked for."},
+    };
+    for (const auto& [port, failure] : cases) {
         const ScopedSetting endpoint("endpoint.speedTest", "nginx.test:" + port);
         SpeedTestModel model(briefSources());
         const double start = monotonicSeconds();
+        const qsizetype earlier = requests("HTTP/1.1").size();
         wait(model.start());
         EXPECT_EQ(model.phase, Phase::failed) << port;
+        EXPECT_EQ(model.failure.value(), failure);
         EXPECT_EQ(model.download.value().has_value(), port == "8413");
         EXPECT_GE(std::ranges::min(model.liveSamples.value()), 0);
-        const qsizetype refused = requests(' ' + port.mid(1) + ' ').size();
+        // The short answers come with the status 200.
+        const qsizetype refused =
+            port == "8418" ? requests("HTTP/1.1").size() - earlier : requests(' ' + port.mid(1) + ' ').size();
         EXPECT_THAT(refused, AllOf(Ge(6), Le(6 * 4 * (monotonicSeconds() - start))));
     }
 }
@@ -284,5 +293,20 @@ TEST_F(Speed, FailsBeforeAnyTransferWithoutAnAddress)
     SpeedTestModel model;
     wait(model.start());
     EXPECT_EQ(model.phase, Phase::failed);
+    EXPECT_EQ(model.failure.value(), SpeedTestModel::failureMessage);
     EXPECT_THAT(model.liveSamples.value(), IsEmpty());
+}
+
+TEST_F(Speed, AServerThatSendsLessThanWasAskedGivesNoResult)
+{
+    // It answers every request with its greeting of 18 bytes, quickly.
+    const ScopedSetting endpoint("endpoint.speedTest", "lab.test");
+    SpeedTestSources brief = SpeedTestSources::system();
+    brief.window = 3;
+    SpeedTestModel model(brief);
+    wait(model.start());
+    EXPECT_EQ(model.phase, Phase::failed);
+    EXPECT_EQ(model.failure.value(), "The speed test server sent 18 of the 50,000,000 bytes asked for.");
+    EXPECT_THAT(model.liveSamples.value(), Each(0));
+    EXPECT_THAT(SpeedHistory::load(), IsEmpty());
 }

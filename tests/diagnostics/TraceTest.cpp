@@ -74,8 +74,24 @@ TEST_F(Trace, EndsAtAnUnreachableReportButNotAtSilence)
         const FirewallRule refusing("router2", "prerouting", "icmp type echo-request reject");
         model.start("server.test");
         ASSERT_TRUE(traceUntil(1));
-        EXPECT_EQ(model.statusText(), "2 hops · round 1");
+        EXPECT_EQ(model.statusText(), "Port unreachable at hop 2 · round 1");
+        EXPECT_FALSE(model.reached);
     }
+    // Nobody holds this address, which the last router finds only after seconds of asking, so that the report on a
+    // probe may come too late for it.
+    const QString traceroute = shell("on client traceroute -I -n -q 1 -w 5 203.0.113.99").trimmed();
+    EXPECT_THAT(traceroute.section('\n', -1).simplified().toStdString(),
+                testing::MatchesRegex(R"(3 198\.51\.100\.2 [0-9.]+ ms !H)"));
+    model.start("203.0.113.99");
+    for (int round = 1; round <= 6 && !model.unreachableReport(); ++round)
+        ASSERT_TRUE(traceUntil(round));
+    EXPECT_EQ(model.unreachableReport(), "Host unreachable at hop 3");
+    EXPECT_EQ(hops().mid(0, 2), QStringList({"192.168.77.1 0%", "198.51.100.2 0%"}));
+    EXPECT_EQ(model.hops->last().address, "198.51.100.2");
+    EXPECT_FALSE(model.reached);
+    EXPECT_TRUE(model.statusText().startsWith("Host unreachable at hop 3 · round "))
+        << model.statusText().toStdString();
+
     model.start("blackhole.test");
     ASSERT_TRUE(traceUntil(1));
     EXPECT_EQ(model.hops->size(), 30);
@@ -157,13 +173,33 @@ TEST(TraceRound, FailsOnlyOnceAllItsProbesAreBack)
 
 TEST(TraceHop, KeepsItsFirstResponderAndTheFiguresOfAll)
 {
-    constexpr auto kind = NetProbe::EchoReply::Kind::timeExceeded;
+    using Kind = NetProbe::EchoReply::Kind;
     TraceHop hop;
-    hop.record({{kind, "10.0.0.1", 8}});
-    hop.record({{kind, "10.0.0.2", 2}});
+    hop.record({{Kind::timeExceeded, "10.0.0.1", 8}});
+    hop.record({{Kind::unreachable, "10.0.0.2", 2, 1}});
     hop.record(std::nullopt);
     EXPECT_EQ(hop.address, "10.0.0.1");
     EXPECT_THAT((std::array{hop.last, hop.best, hop.average(), hop.worst}), ElementsAre(std::nullopt, 2, 5, 8));
+    EXPECT_EQ(hop.unreachable, "Host unreachable");
+    hop.record({{Kind::timeExceeded, "10.0.0.1", 8}});
+    EXPECT_EQ(hop.unreachable, std::nullopt);
+}
+
+TEST(EchoReply, NamesAnUnreachableReportAsPingDoes)
+{
+    using Kind = NetProbe::EchoReply::Kind;
+    const std::tuple<QString, int, QString> cases[] = {
+        {"198.51.100.2", 0, "Net unreachable"},
+        {"198.51.100.2", 1, "Host unreachable"},
+        {"198.51.100.2", 3, "Port unreachable"},
+        {"198.51.100.2", 13, "Packet filtered"},
+        {"198.51.100.2", 99, "Destination unreachable"},
+        {"2001:db8::1", 0, "No route"},
+        {"2001:db8::1", 1, "Administratively prohibited"},
+        {"2001:db8::1", 3, "Address unreachable"},
+    };
+    for (const auto& [from, code, text] : cases)
+        EXPECT_EQ(NetProbe::unreachableText({Kind::unreachable, from, 0, code}), text) << from << ' ' << code;
 }
 
 TEST(TracerouteView, ShowsProgressAndThenTheHops)
@@ -187,6 +223,30 @@ TEST(TracerouteView, ShowsProgressAndThenTheHops)
     }));
     stage.press(Qt::Key_Period, Qt::ControlModifier);
     EXPECT_EQ(stage.notice(), "Trace to server.test (203.0.113.10) stopped after 1 round: 3 hops.");
+}
+
+TEST(TracerouteView, MarksTheHopThatSaysTheDestinationIsUnreachable)
+{
+    ManualClock clock;
+    Stage stage(new TracerouteView("203.0.113.99", clock));
+    const auto roundsShown = [&] {
+        for (const QString& text : stage.texts()) {
+            if (const qsizetype at = text.indexOf(" · round "); at >= 0)
+                return text.mid(at + 9).toLongLong();
+        }
+        return qint64(0);
+    };
+    for (int round = 1; round <= 6 && !stage.shows("Host unreachable"); ++round)
+        ASSERT_TRUE(stepUntil(clock, roundsShown, round));
+    EXPECT_TRUE(stage.shows("Host unreachable"));
+    EXPECT_TRUE(stage.shows("Host unreachable at hop 3 · round " + QString::number(roundsShown())));
+    EXPECT_EQ(stage.notice(), "Can't reach 203.0.113.99: Host unreachable at hop 3 (198.51.100.2).");
+    EXPECT_TRUE(std::ranges::none_of(stage.notices(), [](const QString& text) { return text.startsWith("Reached"); }));
+    EXPECT_TRUE(std::ranges::any_of(stage.texts(), [](const QString& text) {
+        return text.startsWith("Hop 3, ") && text.contains(", Host unreachable: loss ");
+    }));
+    stage.press(Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_TRUE(stage.notice().endsWith(": Host unreachable at hop 3.")) << stage.notice().toStdString();
 }
 
 } // namespace pelorin

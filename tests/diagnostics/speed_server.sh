@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # on server speed_server.sh: nginx as the speed-test service at nginx.test, until the input closes. Each request is a
-# line of $PELORIN_SANDBOX/nginx/requests. Port 8403 refuses everything, and 8413 each upload once it has all of it.
+# line of $PELORIN_SANDBOX/nginx/requests. Port 8403 refuses everything, and 8413 each upload once it has all of it;
+# 8418 answers everything with 18 bytes.
 set -euo pipefail
 folder=$PELORIN_SANDBOX/nginx
 rm -rf "$folder"
@@ -22,8 +23,10 @@ http {
     proxy_pass_request_body off; proxy_set_header Content-Length "";
     server {
         listen 203.0.113.20:443 ssl http2; listen 203.0.113.20:8413 ssl; listen 203.0.113.20:8403 ssl;
+        listen 203.0.113.20:8418 ssl;
         access_log requests short;
         if (\$server_port = 8403) { return 403; }
+        if (\$server_port = 8418) { return 200 "Hello from nginx!\n"; }
         location = /cdn-cgi/trace { return 200 "h=nginx.test\ncolo=SGN\n"; }
         location = /__down { alias $folder/download; }
         location = /__up { proxy_pass http://127.0.0.1:8080/\$server_port; }

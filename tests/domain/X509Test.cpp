@@ -1,5 +1,6 @@
 #include "domain/X509.h"
 
+#include "core/OutsideText.h"
 #include "domain/CertificateText.h"
 
 #include "support/Support.h"
@@ -133,7 +134,7 @@ TEST(X509, DecodesEachStringTypeAndEscapesWhatWouldNotReadAsItIs)
     };
     for (const auto& [tag, content, text] : cases)
         EXPECT_EQ(X509::decodedText(tag, content), text) << content.toHex().toStdString();
-    EXPECT_EQ(X509::escapedText(QString("Old\nShop") + QChar(0)), QString("Old\\nShop\\0"));
+    EXPECT_EQ(escapedText(QString("Old\nShop") + QChar(0)), QString("Old\\nShop\\0"));
 }
 
 TEST(X509, EscapesEveryFormatCharacterSoThatNoNamePassesForAnother)
@@ -148,11 +149,11 @@ TEST(X509, EscapesEveryFormatCharacterSoThatNoNamePassesForAnother)
     };
     for (const auto& [format, escape] : cases) {
         const QString name = "pay" + QStringView(QChar::fromUcs4(format)).toString() + "pal.com";
-        EXPECT_EQ(X509::escapedText(name), "pay" + escape + "pal.com");
+        EXPECT_EQ(escapedText(name), "pay" + escape + "pal.com");
         EXPECT_EQ(X509::decodedText(0x0C, name.toUtf8()), "pay" + escape + "pal.com");
     }
     // Letters of other scripts, accents and spaces stay as they are.
-    EXPECT_EQ(X509::escapedText(u"Zürich ق ñ 東京"), u"Zürich ق ñ 東京");
+    EXPECT_EQ(escapedText(u"Zürich ق ñ 東京"), u"Zürich ق ñ 東京");
 }
 
 TEST(X509, RefusesElementsThatReachBeyondTheBytes)

@@ -1,6 +1,7 @@
 #include "kit/Kit.h"
 #include "core/AppState.h"
 #include "kit/FlagBadge.h"
+#include "kit/SelectableText.h"
 #include "kit/Sheet.h"
 #include "kit/Table.h"
 #include "kit/Theme.h"
@@ -26,6 +27,19 @@ TEST(Kit, OutsideTextStaysLiteralAndCopies)
     stage.click("Name: " + markup);
     stage.click("Nothing: " + noValue);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), markup);
+}
+
+TEST(Kit, SelectableTextDrawsWhatWouldHideOrTurnItsCharactersAsDots)
+{
+    const auto drawn = [](const QString& text) {
+        Stage stage(SelectableText(text, Font::callout.monospaced(), Tint::primary).width(300));
+        settle();
+        return stage.grab().toImage();
+    };
+    const QImage dotted = drawn("nul·evil·");
+    // The overrides, embeddings and isolates of direction, and an invisible space.
+    for (const char16_t format : {u'\u202E', u'\u202B', u'\u202D', u'\u2067', u'\u2068', u'\u200B'})
+        EXPECT_EQ(drawn(QString("nul") + QChar(format) + "evil" + QChar(u'\u202C')), dotted) << int(format);
 }
 
 TEST(Kit, AViewGoesBeforeItCanReadWhatIsGoneAndHiddenOnesRest)

@@ -144,6 +144,10 @@ TEST(Whois, AsksForTheApexAndKeepsTheRawRecordOpenAcrossLookups)
     stage.click("Show");
     EXPECT_FALSE(stage.texts().filter("Name Server: ns1.example.com\n").isEmpty());
 
+    // A registrar that writes Latin-1.
+    search(stage, domainPrompt, "latin.com");
+    EXPECT_TRUE(waitUntil([&] { return !stage.texts().filter("Registrant Name: José Müller\n").isEmpty(); }));
+
     expectFailures(stage, domainPrompt,
                    {{"www.unregistered.com", "unregistered.com doesn't appear to be registered."},
                     {"nonsense", "Enter a domain like example.com."}});
@@ -193,6 +197,15 @@ TEST(DNSLookup, ListsRecordsAndCopiesTheirValues)
     QCoreApplication::sendEvent(table->viewport(), &click);
     stage.choose("Copy Values");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "203.0.113.10\n2001:db8:2::10\n10 mail.records.test\nv=spf1 -all");
+
+    // An answer of more records than a page can hold says what it leaves out.
+    const QString leftOut = "Showing the first 1,000 records. The answer held 199,000 more, which are left out.";
+    search(stage, domainPrompt, "many.records.test");
+    ASSERT_TRUE(stage.waitForText(leftOut));
+    EXPECT_EQ(stage.notice(), "1000 records: A. " + leftOut);
+
+    search(stage, domainPrompt, "long.records.test");
+    ASSERT_TRUE(stage.waitForText("One value is cut off after 2,000 characters, leaving out 998,000."));
 }
 
 struct Propagation : testing::Test {

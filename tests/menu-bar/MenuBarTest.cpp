@@ -247,8 +247,8 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
          Names{QString("CPU hottest, 51 °C"), QString("SSD, 37 °C"), QString("Fan 1, 2310 rpm"),
                QString("Total system power, 12.4 W"), QString("Show 14 sensors"), QString("Quit Pelorin")}},
         // Without the kernel's stall counts the level is that of the memory left.
-        {memory, QString("Free memory, Normal, 100%"),
-         Names{startsWith("App memory, "), startsWith("Free, "), QString("Swap, Not in use"),
+        {memory, QString("Available memory, Normal, 100%"),
+         Names{startsWith("App memory, "), startsWith("Available, "), QString("Swap, Not in use"),
                QString("Page outs, 0 B/s"), QString("Quit Pelorin")}},
         {cpu, startsWith("CPU load, 0%, "), Names{QString("System, 0%"), QString("User, 0%"), QString("Idle, 100%")}},
     };
@@ -288,7 +288,7 @@ TEST_F(MenuBarTest, AKeyOpensEachPanelWithItsReadingsInReachAndEscGivesTheFocusB
     ASSERT_TRUE(waitUntil([] { return panel() && panel()->isActiveWindow(); }));
     QTest::keyClick(panel()->windowHandle(), Qt::Key_3, Qt::ControlModifier);
     ASSERT_TRUE(
-        waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName().startsWith("Free memory"); }));
+        waitUntil([] { return panel() && panel()->isActiveWindow() && focusedName().startsWith("Available memory"); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !panel() && QApplication::focusWidget() == earlier; }));
 

@@ -193,6 +193,21 @@ TEST_F(FakeNetworkTest, TheDemoIsOneComputerOnItsWiFi)
     EXPECT_FALSE(demo.primaryInterface.value() || demo.primaryService.value() || demo.wifi.value());
 }
 
+TEST(NetworkDemo, TheProcessesMoveNoMoreThanTheInterface)
+{
+    double up = 0;
+    double down = 0;
+    for (const ProcessTraffic& process : demoProcesses()) {
+        up += process.up;
+        down += process.down;
+    }
+    for (qint64 step = 0; step < 100'000; ++step) {
+        const TrafficSample whole = demoTrafficSample(step);
+        ASSERT_LE(up, whole.up) << step;
+        ASSERT_LE(down, whole.down) << step;
+    }
+}
+
 TEST(NetworkMonitor, FollowsTheLinkDownAndUp)
 {
     // Only the kernel's notices can move it: the sampler's clock stands still.

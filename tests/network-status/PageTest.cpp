@@ -78,13 +78,22 @@ TEST(ConnectionMenu, FitsTheRow)
     }
 }
 
+TEST(ConnectionTable, CountsTotalsInThousandsAsTheRatesDo)
+{
+    const std::pair<double, QString> cases[] = {
+        {0, ""}, {999, "999 bytes"}, {1e4, "10 KB"}, {1e7, "10 MB"}, {9.6e6, "9.6 MB"}, {2.5e9, "2.5 GB"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(byteText(count), text) << count;
+}
+
 TEST_F(ConnectionsCard, FiltersPausesAndHoldsTheMonitorsOnlyWhileShown)
 {
     EXPECT_TRUE(stage.shows("Reading connections…"));
     const VisibleWindow window;
     settle();
     clock.advance(3);
-    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Firefox, 901", "2 conn.", "386 KB/s"}));
+    EXPECT_THAT(stage.texts(), IsSupersetOf({"Processes & Connections (5)", "Firefox, 901", "2 conn.", "31.2 KB/s"}));
 
     stage.click("Pause");
     rows.clear();

@@ -18,7 +18,7 @@ PANELS = (
      ["CPU hottest, 51 °C", "SSD, 37 °C", "Fan 1, 2310 rpm", "Total system power, 12.4 W", "Show 14 sensors",
       "Quit Pelorin"]),
     ("ctrl+3", "Memory pressure, Normal, ",
-     ["App memory, ", "Cached files, ", "Free, ", "Builder, ", "Swap, 430.1 MB of 2 GB", "Page ins, ", "Page outs, "]),
+     ["App memory, ", "Cached files, ", "Available, ", "Builder, ", "Swap, 430.1 MB of 2 GB", "Page ins, ", "Page outs, "]),
     ("ctrl+4", "CPU load, ", ["System, ", "User, ", "Idle, ", "Load average, ", "Firefox, ", "Pelorin Settings"]),
 )
 
@@ -332,7 +332,7 @@ class Accessibility(Scenario):
         key("ctrl+period")
         stopped = wait_for_notice(events, lambda name: name.startswith("Ping of server.test (203.0.113.10) stopped. "),
                                   "of the figures")[0]
-        self.assertRegex(stopped, r"\d+ sent, \d+ received, 0% loss\. Average [\d.]+ ms, min / max \d+ / \d+ ms, jitter")
+        self.assertRegex(stopped, r"\d+ sent, \d+ received, 0% loss\. Average [\d.]+ ms, min / max [\d.]+ / [\d.]+ ms, jitter")
         self.assertEqual(len(notices(events, lambda name: "server.test" in name)), 2, notices(events, bool))
         # A host that stops answering is a change that is told.
         self.search(app, "Ping", "Host or IP address", "blackhole.test")

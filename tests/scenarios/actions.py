@@ -141,6 +141,11 @@ class Actions(Scenario):
     def test_speed_test(self):
         self.assertRegex(action("speed-test")[1], r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\n\Z")
         self.assertIn("speedTestHistory", settings())
+        # A server that answers with its greeting where megabytes were asked for gives no result, and none is kept.
+        kept = settings()
+        self.assertEqual(action("speed-test", "-endpoint.speedTest", "lab.test"),
+                         (1, "", "The speed test server sent 18 of the 50,000,000 bytes asked for.\n"))
+        self.assertEqual(settings(), kept)
 
     def test_speed_test_where_echoes_are_forbidden(self):
         # A new host permits no ping sockets, and without capabilities there are no raw ones.

@@ -74,7 +74,7 @@ class Overview(Scenario):
         wait_for_all(app, ["104.28.211.7", "VPN / Proxy", "192.168.1.24", "Local IPv6 (+1)"])
         app.click("Network Monitor")
         app.click("Expand All")
-        wait_for_all(app, ["Processes & Connections (4)", "386 KB/s", "TCP imap.example.org:993"])
+        wait_for_all(app, ["Processes & Connections (4)", "31.2 KB/s", "TCP imap.example.org:993"])
 
     def test_search_and_quick_actions_open_their_tools(self):
         app = self.launch()

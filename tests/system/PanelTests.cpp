@@ -16,6 +16,21 @@ using namespace testing;
 
 namespace {
 
+// How much of the first bar on the stage is filled with the colour, along its middle.
+double filledShare(Stage& stage, Tint color)
+{
+    settle();
+    const auto widgets = stage.findChildren<QWidget*>();
+    const auto bar = std::ranges::find_if(widgets, [](QWidget* widget) { return widget->height() == 10; });
+    if (bar == widgets.end())
+        return -1;
+    const QImage image = (*bar)->grab().toImage();
+    int filled = 0;
+    for (int x = 0; x < image.width(); ++x)
+        filled += image.pixel(x, image.height() / 2) == color.color().rgb();
+    return double(filled) / image.width();
+}
+
 struct Panels : Test {
     static std::string text(Stage& stage)
     {
@@ -45,6 +60,12 @@ TEST_F(Panels, CPUFollowsTheSampler)
                           "User, 13%|User|13%|Idle, 75%|Idle|75%|HISTORY|CPU history|Load average, 1.42, 1.31, 1.18|"
                           "Load average|1.42  1.31  1.18|PROCESSES|Builder, 200.0%|Builder|200.0%|"
                           "Firefox, 3.0%|Firefox|3.0%|System Monitor"));
+
+    // A virtual machine's stolen time is neither busy nor idle.
+    sys.cpuStolen = 0.2;
+    sys.hasStolenTime = true;
+    EXPECT_THAT(text(stage), HasSubstr("System, 13%|System|13%|User, 13%|User|13%|Stolen, 20%|Stolen|20%|Idle, 55%|"
+                                       "Idle|55%|HISTORY"));
 }
 
 TEST_F(Panels, MemoryFollowsTheSampler)
@@ -57,7 +78,7 @@ TEST_F(Panels, MemoryFollowsTheSampler)
                           "App memory, 6.84 GB|App memory|6.84 GB|Kernel, 2.12 GB|Kernel|2.12 GB|"
                           "Compressed, 952.3 MB|Compressed|952.3 MB|Cached files, 3.4 GB|Cached files|3.4 GB|MEMORY|"
                           "Kernel, 2.12 GB|Kernel|2.12 GB|App, 6.84 GB|App|6.84 GB|Compressed, 952.3 MB|"
-                          "Compressed|952.3 MB|Free, 6.11 GB|Free|6.11 GB|PROCESSES|Builder, 2.7 GB|"
+                          "Compressed|952.3 MB|Available, 6.11 GB|Available|6.11 GB|PROCESSES|Builder, 2.7 GB|"
                           "Builder|2.7 GB"));
     EXPECT_THAT(text(stage), HasSubstr("SWAP|Swap, 430.1 MB of 2 GB|430.1 MB of 2 GB|PAGES|Page ins, 18.4 KB/s|"
                                        "Page ins|18.4 KB/s|Page outs, 0 B/s|Page outs|0 B/s"));
@@ -69,9 +90,13 @@ TEST_F(Panels, MemoryFollowsTheSampler)
     sys.pressure = 4;
     sys.pressurePercent = 0.314;
     EXPECT_THAT(text(stage), HasSubstr("Memory pressure, Critical, 31%|Pressure · Critical|31%|Used, 62%|Used|62%"));
+    // The bar shows the figure beside its title, not the memory used.
+    EXPECT_NEAR(filledShare(stage, Tint::red), 0.314, 0.02);
     // Without the kernel's stall counts, the level is that of the memory left.
     sys.pressurePercent = std::nullopt;
-    EXPECT_THAT(text(stage), HasSubstr("Free memory, Critical, 38%|Free memory · Critical|38%|Used, 62%|Used|62%"));
+    EXPECT_THAT(text(stage),
+                HasSubstr("Available memory, Critical, 38%|Available memory · Critical|38%|Used, 62%|Used|62%"));
+    EXPECT_NEAR(filledShare(stage, Tint::red), 0.38, 0.02);
 }
 
 TEST_F(Panels, HoldTheProcessListsOnlyWhileShown)

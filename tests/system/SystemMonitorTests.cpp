@@ -66,6 +66,21 @@ TEST_F(Sampler, SharesTicksSinceTheLastSample)
     EXPECT_THAT(monitor.cpuHistory.value(), ElementsAre(0.5, 0));
 }
 
+TEST_F(Sampler, KeepsStolenTimeOutOfTheBusyShares)
+{
+    // As top reads the same interval: 30 us, 22 sy, 28 id, 20 st.
+    step({{"proc/stat", "cpu  0 0 0 0\ncpu0 100 0 100 100 0 0 0 100\n"}});
+    EXPECT_FALSE(monitor.hasStolenTime);
+    step({{"proc/stat", "cpu  0 0 0 0\ncpu0 130 0 122 128 0 0 0 120\n"}});
+    EXPECT_DOUBLE_EQ(monitor.cpuUser, 0.3);
+    EXPECT_DOUBLE_EQ(monitor.cpuSystem, 0.22);
+    EXPECT_DOUBLE_EQ(monitor.cpuStolen, 0.2);
+    EXPECT_DOUBLE_EQ(monitor.cpuTotal, 0.52);
+    step({{"proc/stat", "cpu  0 0 0 0\ncpu0 140 0 122 218 0 0 0 120\n"}});
+    EXPECT_DOUBLE_EQ(monitor.cpuStolen, 0);
+    EXPECT_TRUE(monitor.hasStolenTime);
+}
+
 TEST_F(Sampler, DividesMemoryAndScalesPagingToOneSecond)
 {
     step({{"proc/vmstat", "nr_free 1\npgpgin 100\npgpgout 200\n"}, {"proc/loadavg", "1.42 1.31 0.05 2/300 99\n"}});
@@ -73,7 +88,7 @@ TEST_F(Sampler, DividesMemoryAndScalesPagingToOneSecond)
     EXPECT_EQ(monitor.memCompressed, 10 * kibibyte);
     EXPECT_EQ(monitor.memWired, 90 * kibibyte);
     EXPECT_EQ(monitor.memCached, 510 * kibibyte);
-    EXPECT_EQ(monitor.memFree(), 600 * kibibyte);
+    EXPECT_EQ(monitor.memAvailable(), 600 * kibibyte);
     EXPECT_EQ(monitor.swapUsed, 200 * kibibyte);
     EXPECT_EQ(monitor.memFraction(), 0.4);
     EXPECT_EQ(monitor.pressurePercent.value(), std::nullopt);

@@ -37,6 +37,8 @@ PingView::PingView(const std::optional<QString>& initialQuery, Clock& clock) : H
         const QString host = targetTitle(m_model.target, m_query);
         if (!m_model.running)
             return "Ping of " + host + " stopped. " + statistics.summaryText();
+        if (const auto report = statistics.currentReport())
+            return "No reply from " + host + ": " + report->text + ", reported by " + report->from + '.';
         return *statistics.isAnswering() ? host + " replies." : "No reply from " + host + '.';
     });
     setUp(m_model.running, "Ping Again", initialQuery);
@@ -53,7 +55,11 @@ View PingView::figures()
     const auto& statistics = m_model.statistics;
     return StatRow({
         Stat(
-            "Latency", [&] { return msText(statistics->last); },
+            "Latency",
+            [&] {
+                const auto report = statistics->currentReport();
+                return report ? report->text : msText(statistics->last);
+            },
             [&] { return statistics->sent > 0 && !statistics->last ? Tint::red : Tint::primary; }),
         Stat("Average", [&] { return msText(statistics->avgRTT()); }),
         Stat("Min / Max", [&] { return statistics->rangeText(); }),

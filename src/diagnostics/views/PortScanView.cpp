@@ -86,7 +86,7 @@ View PortScanView::presetBar()
             .accessibilityLabel("Custom ports")
             .visible(isCustom),
         Spacer{}.visible([=] { return !isCustom(); }),
-        Text{[] { return QString::number(ports().size()) + " ports"; }, Font::body, Tint::secondary}
+        Text{[] { return portCountText(ports().size()); }, Font::body, Tint::secondary}
             .lineLimit(1)
             .textAlign(Align::trailing)
             .minWidth(80),

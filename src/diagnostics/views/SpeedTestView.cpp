@@ -44,7 +44,7 @@ SpeedTestView::SpeedTestView(const std::optional<QString>& query, SpeedTestSourc
         if (m_model.phase == Phase::done)
             return "Speed test finished. " + m_model.resultText() + '.';
         if (m_model.phase == Phase::failed)
-            return QString(SpeedTestModel::failureMessage);
+            return m_model.failure.value();
         return std::nullopt;
     });
     m_model.fetchServerCode();
@@ -199,12 +199,12 @@ GaugeReading SpeedTestView::reading() const
     const std::optional<double> download = m_model.download;
     const std::optional<double> upload = m_model.upload;
     const double speed = m_model.isBusy() ? m_model.live.value() : download.value_or(0);
-    const auto label = [&] {
+    const auto label = [&]() -> QString {
         switch (phase) {
         case Phase::latency: return "Measuring latency…";
         case Phase::download: return "Downloading";
         case Phase::upload: return "Uploading";
-        case Phase::failed: return SpeedTestModel::failureMessage;
+        case Phase::failed: return m_model.failure.value();
         case Phase::idle:
         case Phase::done: return isFresh() ? "Ready" : "Download";
         }

@@ -44,8 +44,17 @@ View headerRow()
         .padding(16, 6);
 }
 
-View hostCell(const std::optional<QString>& address, const HopDescription& description)
+struct Responder {
+    std::optional<QString> address;
+    HopDescription description;
+    std::optional<QString> unreachable;
+
+    bool operator==(const Responder&) const = default;
+};
+
+View hostCell(const Responder& responder)
 {
+    const auto& [address, description, unreachable] = responder;
     if (!address)
         return Text{"No reply", Font::body, Tint::tertiary}.lineLimit(1);
     const auto& [name, network, flag] = description;
@@ -57,16 +66,19 @@ View hostCell(const std::optional<QString>& address, const HopDescription& descr
             name ? Text{*address, Font::body, Tint::secondary}.lineLimit(1).copyOnClick(*address) : View(),
         }
             .spacing(6),
-        network ? Text{*network, Font::caption, Tint::secondary}.lineLimit(1) : View(),
+        Row{
+            unreachable ? Text{*unreachable, Font::caption.semibold(), Tint::red}.lineLimit(1) : View(),
+            network ? Text{*network, Font::caption, Tint::secondary}.lineLimit(1) : View(),
+        }
+            .spacing(6),
     }
         .spacing(2);
 }
 
 View hopRow(int ttl, const Value<TraceHop>& hop)
 {
-    const Switch host{
-        [hop] { return std::pair<std::optional<QString>, HopDescription>(hop().address, hop()); },
-        [](const auto& responder) { return hostCell(responder.first, responder.second).aligned(Align::leading); }};
+    const Switch host{[hop] { return Responder{hop().address, hop(), hop().unreachable}; },
+                      [](const Responder& responder) { return hostCell(responder).aligned(Align::leading); }};
     const auto tint = [hop] { return hop().address ? lossTint(hop().loss(), tolerableLoss) : Tint::secondary; };
     return readAsRow(Row{
                          figure({QString::number(ttl), Font::body, Tint::secondary}, ttlWidth),
@@ -95,11 +107,15 @@ TracerouteView::TracerouteView(const std::optional<QString>& initialQuery, Clock
             return std::nullopt;
         const QString hops = QString::number(m_model.hops->size()) + " hops";
         const QString host = targetTitle(m_model.target, m_query);
-        if (m_model.running)
+        const auto unreachable = m_model.unreachableReport();
+        if (m_model.running) {
+            if (unreachable)
+                return "Can't reach " + host + ": " + *unreachable + " (" + m_model.hops->last().address.value() + ").";
             return m_model.reached ? std::optional("Reached " + host + " in " + hops + '.') : std::nullopt;
+        }
+        const QString outcome = m_model.reached ? hops : unreachable ? *unreachable : "destination not reached";
         return "Trace to " + host + " stopped after " + QString::number(m_model.rounds) +
-               (m_model.rounds == 1 ? " round: " : " rounds: ") + (m_model.reached ? hops : "destination not reached") +
-               '.';
+               (m_model.rounds == 1 ? " round: " : " rounds: ") + outcome + '.';
     });
     setUp(m_model.running, "Trace Again", initialQuery);
 }

@@ -1,5 +1,6 @@
 #include "lookups/views/DNSLookupView.h"
 
+#include "core/Strings.h"
 #include "kit/Kit.h"
 #include "kit/Table.h"
 #include "lookups/views/DNSPropagationView.h"
@@ -39,16 +40,37 @@ View recordTable(const QList<DnsRecord>& records)
         .glassCard();
 }
 
+// Empty when the whole answer is shown.
+QString leftOutText(const DnsAnswer& answer)
+{
+    QStringList notes;
+    if (answer.leftOut > 0) {
+        notes.append("Showing the first " + groupedNumber(answer.records.size()) + " records. The answer held " +
+                     groupedNumber(answer.leftOut) + " more, which are left out.");
+    }
+    const auto cut =
+        std::ranges::count_if(answer.records, [](const DnsRecord& record) { return record.leftOutCharacters > 0; });
+    if (cut > 0) {
+        qsizetype characters = 0;
+        for (const DnsRecord& record : answer.records)
+            characters += record.leftOutCharacters;
+        notes.append((cut == 1 ? QString("One value is") : groupedNumber(cut) + " values are") + " cut off after " +
+                     groupedNumber(longestDnsText) + " characters, leaving out " + groupedNumber(characters) + '.');
+    }
+    return notes.join(' ');
+}
+
 // "5 records: A, MX, TXT."
-QString spokenRecords(const QList<DnsRecord>& records)
+QString spokenRecords(const DnsAnswer& answer)
 {
     QStringList types;
-    for (const DnsRecord& record : records) {
+    for (const DnsRecord& record : answer.records) {
         if (!types.contains(record.type))
             types.append(record.type);
     }
-    return QString::number(records.size()) + (records.size() == 1 ? " record: " : " records: ") + types.join(", ") +
-           '.';
+    const qsizetype count = answer.records.size();
+    const QString spoken = QString::number(count) + (count == 1 ? " record: " : " records: ") + types.join(", ") + '.';
+    return answer.leftOut > 0 ? spoken + ' ' + leftOutText(answer) : spoken;
 }
 
 } // namespace
@@ -70,14 +92,19 @@ DNSLookupView::DNSLookupView(const std::optional<QString>& initialQuery) : Looku
         {outcome(m_model, placeholders, [this](const auto& records) { return result(records); }, spokenRecords)}));
 }
 
-View DNSLookupView::result(const QList<DnsRecord>& records)
+View DNSLookupView::result(const DnsAnswer& answer)
 {
+    const QString leftOut = leftOutText(answer);
+    const auto records = [answer, leftOut] {
+        const View table = recordTable(answer.records);
+        return leftOut.isEmpty() ? table
+                                 : View(Column{Text{leftOut, Font::callout, Tint::secondary}, table}.spacing(8));
+    };
     return Column{
         Segmented(choices<bool>(propagation, {{false, "Records"}, {true, "Propagation"}}), 260)
             .accessibilityLabel("View", QAccessible::Grouping)
             .aligned(Align::center),
-        When{[] { return propagation.value(); }, [this] { return new DNSPropagationView(m_model.query); },
-             [records] { return recordTable(records); }},
+        When{[] { return propagation.value(); }, [this] { return new DNSPropagationView(m_model.query); }, records},
     }
         .spacing(16);
 }

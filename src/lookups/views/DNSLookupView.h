@@ -10,7 +10,7 @@ public:
     explicit DNSLookupView(const std::optional<QString>& initialQuery);
 
 private:
-    View result(const QList<DnsRecord>&);
+    View result(const DnsAnswer&);
 
     DNSLookupModel m_model;
 };

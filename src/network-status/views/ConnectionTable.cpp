@@ -138,7 +138,8 @@ MenuItems connectionMenu(const QList<ConnRow>& processes, const QString& id)
 
 QString byteText(double count)
 {
-    return count > 0 ? byteCountText(rounded(std::trunc(count)), ByteCountStyle::memory) : QString();
+    // In thousands, as the rates beside them and the sizes of files are.
+    return count > 0 ? byteCountText(rounded(std::trunc(count)), ByteCountStyle::file) : QString();
 }
 
 } // namespace pelorin

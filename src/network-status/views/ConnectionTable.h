@@ -11,6 +11,7 @@ QList<TableColumn> connectionColumns();
 QList<TableRow> connectionTableRows(const QList<ConnRow>& processes, const QSet<QString>& expanded);
 MenuItems connectionMenu(const QList<ConnRow>& processes, const QString& id);
 
+// Sent and received totals; empty for none.
 QString byteText(double count);
 
 } // namespace pelorin

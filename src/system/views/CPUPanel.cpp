@@ -21,10 +21,15 @@ View LoadSection(const SystemMonitor& sys)
     return Section{
         "CPU",
         headline,
-        StackedBar({{sys.cpuSystem, Tint::red}, {sys.cpuUser, Tint::blue}}),
+        StackedBar({{sys.cpuSystem, Tint::red}, {sys.cpuUser, Tint::blue}, {sys.cpuStolen, Tint::gray}}),
         Legend(Tint::red, "System", [&] { return percentText(sys.cpuSystem); }),
         Legend(Tint::blue, "User", [&] { return percentText(sys.cpuUser); }),
-        Legend(remainderTint(), "Idle", [&] { return percentText(1 - sys.cpuTotal); }),
+        // Only a virtual machine loses time to its hypervisor; once it has, the row stays, so that the panel keeps its
+        // height from one sample to the next.
+        Legend(Tint::gray, "Stolen", [&] { return percentText(sys.cpuStolen); }).visible([&] {
+            return sys.hasStolenTime.value();
+        }),
+        Legend(remainderTint(), "Idle", [&] { return percentText(1 - sys.cpuTotal - sys.cpuStolen); }),
     };
 }
 

@@ -33,21 +33,24 @@ PressureLevel pressureLevel(int pressure)
 // Where the kernel counts no stalls, the level goes by the memory that is left, and says so.
 QString pressureTitle(const SystemMonitor& sys)
 {
-    return (sys.pressurePercent.value() ? "Pressure · " : "Free memory · ") + pressureLevel(sys.pressure).word;
+    return (sys.pressurePercent.value() ? "Pressure · " : "Available memory · ") + pressureLevel(sys.pressure).word;
+}
+
+// The share that the title names: the time stalled, else the memory available.
+double pressureFraction(const SystemMonitor& sys)
+{
+    return sys.pressurePercent.value().value_or(1 - sys.memFraction());
 }
 
 View PressureSection(const SystemMonitor& sys)
 {
-    const auto figure = [&] {
-        const std::optional<double> stalled = sys.pressurePercent;
-        return percentText(stalled.value_or(1 - sys.memFraction()));
-    };
+    const auto figure = [&] { return percentText(pressureFraction(sys)); };
     return Section{
         "PRESSURE",
-        StackedBar({{[&] { return sys.memFraction(); }, [&] { return pressureLevel(sys.pressure).color; }}}),
+        StackedBar({{[&] { return pressureFraction(sys); }, [&] { return pressureLevel(sys.pressure).color; }}}),
         PanelRow([&] { return pressureTitle(sys); }, figure, panelFont.semibold(),
                  [&sys, figure] {
-                     const QString what = sys.pressurePercent.value() ? "Memory pressure, " : "Free memory, ";
+                     const QString what = sys.pressurePercent.value() ? "Memory pressure, " : "Available memory, ";
                      return what + pressureLevel(sys.pressure).word + ", " + figure();
                  }),
         PanelRow("Used", [&] { return percentText(sys.memFraction()); }),
@@ -70,7 +73,7 @@ View DivisionSection(const SystemMonitor& sys)
         Legend(Tint::cyan, "Kernel", bytes(sys.memWired)),
         Legend(Tint::red, "App", bytes(sys.memApp)),
         Legend(Tint::purple, "Compressed", bytes(sys.memCompressed)),
-        Legend(remainderTint(), "Free", [&] { return byteText(sys.memFree()); }),
+        Legend(remainderTint(), "Available", [&] { return byteText(sys.memAvailable()); }),
     };
 }
 

@@ -16,6 +16,15 @@ RESOLVERS = {"dns.google": "8.8.8.8", "cloudflare-dns.com": "1.1.1.1", "dns.next
 outdated = {}
 
 
+def hostile(name, wanted):
+    """Answers over HTTPS, made when asked: more records than a page can show, and one record of a megabyte."""
+    if name == "many.records.test" and wanted in ("A", "ANY"):
+        return [(name, "A", str(ipaddress.ip_address(0x0A000000 + n)), 60) for n in range(200_000)]
+    if name == "long.records.test" and wanted in ("TXT", "ANY"):
+        return [(name, "TXT", '"' + "x" * 1_000_000 + '"', 60)]
+    return []
+
+
 def answers(name, wanted):
     """(owner, type, data, ttl) for a question, aliases followed."""
     found = []
@@ -65,12 +74,15 @@ async def over_https(request):
     wanted = request.query.get("type", "A")
     old = outdated.get((request.host, name, wanted))
     found = [{"name": owner + ".", "type": TYPES[kind], "TTL": ttl, "data": data}
-             for owner, kind, data, ttl in ([(name, wanted, old, 42)] if old else answers(name, wanted))]
+             for owner, kind, data, ttl in ([(name, wanted, old, 42)] if old else
+                                            hostile(name.lower(), wanted) or answers(name, wanted))]
     return Response({"Status": 0 if name.lower() in zone else 3, **({"Answer": found} if found else {})})
 
 
 address("records.test", "203.0.113.10", "2001:db8:2::10")
 record("records.test", "MX", "10 mail.records.test.")
 record("records.test", "TXT", '"v=spf1 " "-all"')
+# Reads "nullive" where a right-to-left override is drawn as it comes.
+record("hostile.records.test", "TXT", '"nul\u202eevil\u202c"')
 record("alias.records.test", "CNAME", "records.test.")
 record("dangling.records.test", "CNAME", "gone.records.test.")

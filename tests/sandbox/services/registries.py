@@ -9,6 +9,8 @@ from services.web import Response
 registered = {
     "example.com": "http://WHOIS.registrar.test/",
     "terse.com": "whois.registrar.test",
+    # Its registrar writes Latin-1, as some older servers do.
+    "latin.com": "whois.registrar.test",
     "orphan.com": "nowhere.test",
     "example.net": "",
 }
@@ -57,7 +59,8 @@ def whois(at, *names):
 
         @listener(at, 43)
         async def serve(reader, writer):
-            writer.write(answer((await reader.readline()).decode().strip()).replace("\n", "\r\n").encode())
+            query = (await reader.readline()).decode().strip()
+            writer.write(answer(query).replace("\n", "\r\n").encode("latin-1" if query == "latin.com" else "utf-8"))
             writer.close()
 
     return register
@@ -83,6 +86,7 @@ def registry(query):
 def registrar(domain):
     if domain == "terse.com":
         return "Too many queries.\n"
+    registrant = "\nRegistrant Name: José Müller" if domain == "latin.com" else ""
     return (f"Domain Name: {domain}\nRegistrar: Example Registrar, Inc.\nCreation Date: 1995-08-14T04:00:00Z\n"
-            f"Registry Expiry Date: {in_days(400)}\nName Server: ns1.{domain}\nName Server: ns2.{domain}\n"
+            f"Registry Expiry Date: {in_days(400)}{registrant}\nName Server: ns1.{domain}\nName Server: ns2.{domain}\n"
             "DNSSEC: signedDelegation\nFor more information on Whois status codes, ask.\n")
