@@ -479,8 +479,8 @@ class Accessibility(Scenario):
         # (text, offset, boundary): what a screen reader gets at, before and after that offset. A hung answer ends the
         # call at the bus's time-out.
         cases = [
-            ("192.168.77.24", 13, "character", [("", 13, 13), ("4", 12, 13), ("", 13, 13)]),
             ("192.168.77.24", 13, "word", [("24", 11, 13), (".", 10, 11), ("", 13, 13)]),
+            ("192.168.77.24", 13, "character", [("", 13, 13), ("4", 12, 13), ("", 13, 13)]),
             ("192.168.77.24", 3, "word", [(".", 3, 4), ("192", 0, 3), ("168", 4, 7)]),
             ("192.168.77.24", 13, "sentence", [("192.168.77.24", 0, 13), ("", 0, 0), ("", 13, 13)]),
             ("192.168.77.24", 13, "line", [("192.168.77.24", 0, 13), ("", 0, 0), ("", 13, 13)]),
@@ -649,6 +649,8 @@ class Accessibility(Scenario):
         from gi.repository import GLib
         app = self.launch("-demo")
         wait_for_focus("Overview")
+        app.find("Ping 1.1.1.1", "push button").queryComponent().grabFocus()
+        app.wait_for_focus_on("Ping 1.1.1.1", "push button")
         key("ctrl+2")
         wait_for_focus(PANEL)
         renamed = []
@@ -666,7 +668,7 @@ class Accessibility(Scenario):
                 pass
             return "Hide 14 sensors" in renamed
 
-        wait_for(heard, lambda: f"the new name among {renamed}")
+        wait_for(heard, lambda: f"the new name among the last ones heard, {renamed[-5:]}")
         key("Escape")
 
 if __name__ == "__main__":
