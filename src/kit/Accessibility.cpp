@@ -1,8 +1,8 @@
 #include "kit/Accessibility.h"
 
 #include "kit/AccessibleTable.h"
-#include "kit/TextField.h"
 #include "kit/Window.h"
+#include "platform/AccessibilityBus.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -10,11 +10,29 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 namespace pelorin {
 
 namespace {
 
 constexpr char roleProperty[] = "accessibleRole";
+
+std::vector<AccessibleKind>& accessibleKinds()
+{
+    static std::vector<AccessibleKind> kinds;
+    return kinds;
+}
+
+QAccessibleInterface* ownInterface(QObject* object)
+{
+    for (const AccessibleKind make : accessibleKinds()) {
+        if (QAccessibleInterface* made = make(object))
+            return made;
+    }
+    return nullptr;
+}
 
 class AccessibleView : public QAccessibleWidget {
 public:
@@ -64,8 +82,32 @@ public:
             QAccessibleWidget::doAction(action);
     }
 
+    // A text inside a control is the control's label: a screen reader that gathers the texts around the focus, as of
+    // a group of choices, then reads it as part of the control's name alone, not once more beside it.
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (QWidget* control = (match & QAccessible::Labelled) && role() == QAccessible::StaticText
+                                   ? enclosingControl(widget())
+                                   : nullptr) {
+            if (QAccessibleInterface* labelled = QAccessible::queryAccessibleInterface(control))
+                found.append({labelled, QAccessible::Labelled});
+        }
+        return found;
+    }
+
 private:
     QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(object()); }
+
+    // The nearest view around the widget that Tab reaches and that is read by its content.
+    static QWidget* enclosingControl(QWidget* widget)
+    {
+        for (QWidget* outer = widget->parentWidget(); outer && !outer->isWindow(); outer = outer->parentWidget()) {
+            if ((outer->focusPolicy() & Qt::TabFocus) && outer->property(roleProperty).isValid())
+                return outer;
+        }
+        return nullptr;
+    }
 };
 
 // Qt leaves pop-up menus out of the tree. Here the open one is the last child of its window.
@@ -133,8 +175,8 @@ void installAccessibility()
         const QVariant role = object->isWidgetType() ? object->property(roleProperty) : QVariant();
         if (auto* window = dynamic_cast<Window*>(object); window && !role.isValid())
             return new AccessibleWindow(window);
-        if (QAccessibleInterface* field = role.isValid() ? nullptr : accessibleTextField(object))
-            return field;
+        if (QAccessibleInterface* own = role.isValid() ? nullptr : ownInterface(object))
+            return own;
         if (QAccessibleInterface* part =
                 role.isValid() ? accessibleTablePart(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                                : nullptr)
@@ -142,6 +184,12 @@ void installAccessibility()
         return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                               : nullptr;
     });
+}
+
+void addAccessibleKind(AccessibleKind make)
+{
+    if (std::find(accessibleKinds().begin(), accessibleKinds().end(), make) == accessibleKinds().end())
+        accessibleKinds().push_back(make);
 }
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role)
@@ -163,6 +211,20 @@ QString plainToolTip(const QString& text)
         return {};
     return QString("<p style='white-space:%1'>%2</p>")
         .arg(text.size() > longestUnwrapped ? "pre-wrap" : "pre", text.toHtmlEscaped());
+}
+
+void tellRenamed(QWidget* widget)
+{
+    QAccessibleEvent renamed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+    // Qt 6.4's bridge sends the object in place of its name, which Orca cannot read out; the name is sent once the
+    // views inside that it is made of have taken their new texts.
+    if (!QAccessible::isActive())
+        return;
+    QTimer::singleShot(0, widget, [widget] {
+        if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(widget))
+            sendAccessibleNameChange(QAccessible::uniqueId(named), named->text(QAccessible::Name));
+    });
 }
 
 void announce(QWidget* notice)

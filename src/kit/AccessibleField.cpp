@@ -2,10 +2,69 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace pelorin {
 
 namespace {
+
+// Where the pieces of a text begin, in order from 0, followed by its length. A word begins where the field's Ctrl+Left
+// stops, so that a screen reader reads the words that the caret moves by ("192", ".", "168"); the spaces after a word
+// belong to it, as a word is counted from one start to the next. A field holds one line.
+QList<int> pieceStarts(const QString& text, QAccessible::TextBoundaryType boundary)
+{
+    QList<int> starts;
+    const auto findAll = [&](QTextBoundaryFinder::BoundaryType type) {
+        QTextBoundaryFinder finder(type, text);
+        for (int position = 0; position >= 0 && position < text.size(); position = int(finder.toNextBoundary()))
+            starts.append(position);
+    };
+    switch (boundary) {
+    case QAccessible::CharBoundary: findAll(QTextBoundaryFinder::Grapheme); break;
+    case QAccessible::SentenceBoundary: findAll(QTextBoundaryFinder::Sentence); break;
+    case QAccessible::WordBoundary: {
+        const QTextLayout layout(text);
+        for (int position = int(text.size()); position > 0;) {
+            const int previous = layout.previousCursorPosition(position, QTextLayout::SkipWords);
+            position = previous < position ? previous : 0;
+            starts.prepend(position);
+        }
+        break;
+    }
+    default:
+        if (!text.isEmpty())
+            starts.append(0);
+    }
+    starts.append(int(text.size()));
+    return starts;
+}
+
+// The piece at an offset, or the one `step` pieces before or after it. The offset at the end of the text lies in its
+// last piece, except for characters, where none follows it. Past either end the answer is empty, at that end.
+QString pieceAt(const QString& text, int offset, QAccessible::TextBoundaryType boundary, int step, int* startOffset,
+                int* endOffset)
+{
+    if (offset < 0 || offset > text.size()) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    const QList<int> starts = pieceStarts(text, boundary);
+    const int pieces = int(starts.size()) - 1;
+    int index = int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+    if (offset == text.size() && boundary != QAccessible::CharBoundary)
+        index = pieces - 1;
+    index += step;
+    if (index < 0 || index >= pieces) {
+        *startOffset = *endOffset = index < 0 ? 0 : int(text.size());
+        return {};
+    }
+    *startOffset = starts[index];
+    *endOffset = starts[index + 1];
+    return text.mid(*startOffset, *endOffset - *startOffset);
+}
 
 // Offsets count the characters shown, so that a password is read as its bullets.
 class AccessibleField : public QAccessibleWidget,
@@ -62,6 +121,23 @@ public:
         return startOffset <= endOffset ? shown().mid(startOffset, endOffset - startOffset) : QString();
     }
     int characterCount() const override { return int(shown().size()); }
+
+    // Qt's own answers never return at the end of the text, and split words otherwise than the caret moves.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                         int* endOffset) const override
+    {
+        return pieceAt(shown(), offset, boundary, 0, startOffset, endOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                             int* endOffset) const override
+    {
+        return pieceAt(shown(), offset, boundary, -1, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+                            int* endOffset) const override
+    {
+        return pieceAt(shown(), offset, boundary, 1, startOffset, endOffset);
+    }
 
     // The field has no attributes of its own, so one run without any covers its text.
     QString attributes(int offset, int* startOffset, int* endOffset) const override

@@ -42,6 +42,10 @@ bool Pressable::event(QEvent* event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         isHovered = event->type() == QEvent::Enter;
         update();
+    } else if (event->type() == QEvent::ShortcutOverride && showsFocus() && isReturn(*static_cast<QKeyEvent*>(event))) {
+        // Return presses the button that shows the focus, not the default button that answers Return elsewhere.
+        event->accept();
+        return true;
     } else if (event->type() == QEvent::EnabledChange) {
         isAvailable = isEnabled();
     } else if (event->type() == QEvent::FocusIn) {
@@ -57,9 +61,18 @@ bool Pressable::event(QEvent* event)
     return QAbstractButton::event(event);
 }
 
+// Qt hands the focus of a button that it disables to the next control. A button that is busy for a moment, as Test is
+// while it tests, keeps it instead, as it would on being pressed; keys meanwhile go to the controls around it.
+bool Pressable::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && !isEnabled() && !isHidden() && parentWidget() && parentWidget()->isEnabled())
+        return true;
+    return QAbstractButton::focusNextPrevChild(next);
+}
+
 void Pressable::keyPressEvent(QKeyEvent* event)
 {
-    if (showsFocus() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+    if (showsFocus() && isReturn(*event))
         click();
     else
         QAbstractButton::keyPressEvent(event);
@@ -75,6 +88,12 @@ void Pressable::paintEvent(QPaintEvent* event)
         Surface{hoverFill, m_surface.radius}.paint(painter, rect());
     if (showsFocus() && paintsFocusRing)
         paintFocusRing(painter, rect(), std::max(m_surface.radius, 4.0), m_surface.fill);
+}
+
+bool isReturn(const QKeyEvent& event)
+{
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           !(event.modifiers() & ~Qt::KeypadModifier);
 }
 
 void preparePainter(QPainter& painter, const QWidget& widget)

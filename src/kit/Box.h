@@ -42,6 +42,7 @@ public:
 
 protected:
     bool event(QEvent*) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent*) override;
     void paintEvent(QPaintEvent*) override;
     // Whoever owns the state sets the check mark.
@@ -52,6 +53,9 @@ private:
     Surface m_surface;
     bool m_isKeyboardFocus = false;
 };
+
+// Return or Enter, without a modifier other than the keypad's.
+bool isReturn(const QKeyEvent&);
 
 // A painter for a widget's paint event: antialiased, and faint while the widget is disabled.
 void preparePainter(QPainter&, const QWidget&);

@@ -113,8 +113,7 @@ Button::Button(Value<QString> title, Value<QString> symbol, Action action, const
         follow<QString>(button, title, [button, isFirst = true](const QString&) mutable {
             if (std::exchange(isFirst, false))
                 return;
-            QAccessibleEvent renamed(button, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&renamed);
+            tellRenamed(button);
         });
     }
     if (!look.trailingSymbol.value_or("").isEmpty())

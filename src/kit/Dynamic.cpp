@@ -27,13 +27,19 @@ QWidget* firstStop(QWidget* widget, const QList<QWidget*>& leaving)
     return nullptr;
 }
 
-// Where the focus goes when the view that has it is retired: the first control of what replaces it, else the first of
-// the nearest enclosing view that has one. Qt would move it on to the next control in the window, wrapping around to
-// the window's first.
-QWidget* successor(Box& box, const QList<QWidget*>& children, const QList<QWidget*>& leaving)
+// Where the focus goes when the view that has it is retired: the first control of what takes its place, else of the
+// views after it, else of those before it, the nearest first, so that the focus of a deleted row goes to the next row
+// and that of the last to the one above; else the first of the nearest enclosing view that has one. Qt would move it
+// on to the next control in the window, wrapping around to the window's first. `place` is the index in `children` of
+// the first view that took the place of the one that had the focus.
+QWidget* successor(Box& box, const QList<QWidget*>& children, qsizetype place, const QList<QWidget*>& leaving)
 {
-    for (QWidget* child : children) {
-        if (QWidget* stop = child ? firstStop(child, leaving) : nullptr)
+    for (qsizetype index = place; index < children.size(); ++index) {
+        if (QWidget* stop = children[index] ? firstStop(children[index], leaving) : nullptr)
+            return stop;
+    }
+    for (qsizetype index = std::min(place, children.size()) - 1; index >= 0; --index) {
+        if (QWidget* stop = children[index] ? firstStop(children[index], leaving) : nullptr)
             return stop;
     }
     for (QWidget* outer = &box; outer && !outer->isWindow(); outer = outer->parentWidget()) {
@@ -66,10 +72,18 @@ void DynamicStack::show(Box& box, const QList<QWidget*>& children)
 {
     StackLayout& stack = box.stack();
     const QSet<QWidget*> kept(children.begin(), children.end());
+    QWidget* focus = QApplication::focusWidget();
     QList<QWidget*> leaving;
-    for (int index = stack.count() - 1; index >= 0; --index) {
-        if (QWidget* child = stack.itemAt(index)->widget(); !kept.contains(child))
-            leaving.append(child);
+    // The views that stay and stood before the one with the focus: what follows them takes its place.
+    QSet<QWidget*> keptBeforeFocus;
+    bool isPastFocus = false;
+    for (int index = 0; index < stack.count(); ++index) {
+        QWidget* child = stack.itemAt(index)->widget();
+        isPastFocus = isPastFocus || holds(child, focus);
+        if (!kept.contains(child))
+            leaving.prepend(child);
+        else if (!isPastFocus)
+            keptBeforeFocus.insert(child);
     }
     for (int index = 0; QWidget * child : children) {
         if (child)
@@ -77,13 +91,17 @@ void DynamicStack::show(Box& box, const QList<QWidget*>& children)
     }
 
     // The new views come in before the old go, so that the focus can move into them.
-    QWidget* focus = QApplication::focusWidget();
     if (std::ranges::any_of(leaving, [focus](const QWidget* child) { return holds(child, focus); })) {
         for (QWidget* child : children) {
             if (child && box.isVisible() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
                 child->show();
         }
-        if (QWidget* next = successor(box, children, leaving))
+        qsizetype place = 0;
+        for (qsizetype index = 0; index < children.size(); ++index) {
+            if (keptBeforeFocus.contains(children[index]))
+                place = index + 1;
+        }
+        if (QWidget* next = successor(box, children, place, leaving))
             next->setFocus(Qt::OtherFocusReason);
     }
     for (QWidget* child : leaving)

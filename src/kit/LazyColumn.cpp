@@ -62,8 +62,16 @@ void LazyRows::updateRange()
     const qsizetype end = std::clamp<qsizetype>((top + window()->height()) / m_rowHeight + spareRows, first, m_count);
 
     // Qt would hand the focus of a row that goes to its neighbour, and scroll back there.
+    // The row is counted in the order of the rows held, since their places may be those from before a row was removed.
     if (const QWidget* focused = window()->focusWidget(); focused && m_content->isAncestorOf(focused)) {
-        const qsizetype index = focused->mapTo(this, QPoint()).y() / m_rowHeight;
+        const StackLayout& held = static_cast<Box*>(m_content)->stack();
+        qsizetype index = range.value().first;
+        for (int item = 0; item < held.count(); ++item) {
+            const QWidget* row = held.itemAt(item)->widget();
+            if (row && (row == focused || row->isAncestorOf(focused)))
+                break;
+            index += row != nullptr;
+        }
         if (index < first || index >= end)
             setFocus();
     }

@@ -177,6 +177,23 @@ public:
     }
 
     QSize minimumSizeHint() const override { return {120, 120}; }
+
+protected:
+    // Qt tells of the tree after the row that it makes current on Tab, and of no row where one already was, so that a
+    // screen reader would hear the tree's name alone. The current row is told once the tree has been.
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QTreeView::focusInEvent(event);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && currentIndex().isValid())
+                    QTreeView::currentChanged(currentIndex(), currentIndex());
+            },
+            Qt::QueuedConnection);
+    }
+
+public:
     QSize sizeHint() const override
     {
         return {400, header()->sizeHint().height() + std::min(table->rowCount(), 4) * cells->rowHeight};

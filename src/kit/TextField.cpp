@@ -26,12 +26,6 @@ public:
 private:
     bool m_selectsAll = false;
 
-    static bool isReturn(const QKeyEvent& event)
-    {
-        return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
-               !(event.modifiers() & ~Qt::KeypadModifier);
-    }
-
     void keyPressEvent(QKeyEvent* event) override
     {
         selectAsFocused();
@@ -93,10 +87,17 @@ private:
     }
 };
 
+QAccessibleInterface* accessibleEditor(QObject* object)
+{
+    auto* field = dynamic_cast<Field*>(object);
+    return field ? accessibleField(field) : nullptr;
+}
+
 } // namespace
 
 TextField::TextField(Value<QString> prompt, Binding<QString> text, Font font) : View(new Field)
 {
+    addAccessibleKind(accessibleEditor);
     QLineEdit* field = &editor();
     field->setFrame(false);
     field->setFont(font.font());
@@ -163,12 +164,6 @@ View SearchField(Value<QString> prompt, Binding<QString> text, Action submit)
     auto* field = static_cast<Field*>(search.widget());
     field->escape = [text] { text.set({}); };
     return search.findsOnPage().symbol("magnifyingglass").onSubmit(std::move(submit)).width(270);
-}
-
-QAccessibleInterface* accessibleTextField(QObject* object)
-{
-    auto* field = dynamic_cast<Field*>(object);
-    return field ? accessibleField(field) : nullptr;
 }
 
 } // namespace pelorin

@@ -25,7 +25,4 @@ struct TextField : View {
 // The field of a page's toolbar. Ctrl+F goes to it and Esc empties it.
 View SearchField(Value<QString> prompt, Binding<QString>, Action submit = {});
 
-// The interface that assistive technology reads for the editor of a TextField, or null for any other object.
-QAccessibleInterface* accessibleTextField(QObject*);
-
 } // namespace pelorin

@@ -223,7 +223,12 @@ View View::accessibilityLabel(Value<QString> text, QAccessible::Role role) const
     if (role != QAccessible::NoRole)
         setAccessibleRole(m_widget, role);
     QWidget* named = m_widget->focusProxy() ? m_widget->focusProxy() : m_widget;
-    follow(m_widget, std::move(text), [named](const QString& value) { named->setAccessibleName(value); });
+    // A new name of the focused control is read out, as "Hide 14 sensors" after "Show 14 sensors" is pressed.
+    follow(m_widget, std::move(text), [named, isFirst = true](const QString& value) mutable {
+        named->setAccessibleName(value);
+        if (!std::exchange(isFirst, false))
+            tellRenamed(named);
+    });
     return *this;
 }
 

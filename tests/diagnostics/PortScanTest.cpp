@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "support/Stage.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace pelorin {
@@ -133,11 +134,13 @@ TEST(PortScanView, ScansThePortsOfThePreset)
 
     stage.click("Custom");
     EXPECT_TRUE(stage.shows("104 ports"));
-    stage.type("22, 80, 443, 8000-8100", "1-");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field(&stage, "Custom ports"))->text(QAccessible::Description),
+              "22, 80, 443, 8000-8100");
+    stage.type("Custom ports", "1-");
     EXPECT_TRUE(stage.waitForText("0 ports"));
-    stage.type("22, 80, 443, 8000-8100", "-1 8080");
+    stage.type("Custom ports", "-1 8080");
     EXPECT_TRUE(stage.waitForText("1 port"));
-    stage.type("22, 80, 443, 8000-8100", "81-83");
+    stage.type("Custom ports", "81-83");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("0 open of 3"));
     EXPECT_TRUE(stage.shows("No open ports found in this range."));

@@ -3,6 +3,8 @@
 #include "diagnostics/views/SubnetView.h"
 #include "support/Stage.h"
 
+#include <QLineEdit>
+
 namespace pelorin {
 
 namespace {
@@ -152,8 +154,11 @@ TEST(SubnetView, OpensOnTheQueryElseOnTheOwnNetwork)
 
 TEST(SubnetView, CalculatesOnSubmit)
 {
-    const QString prompt = "192.168.1.10/24 or 2001:db8::/48";
+    // Named for what it takes, with the example as its description.
+    const QString prompt = "Address or network";
     Stage stage(new SubnetView("10.0.0.0/8", {}));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(field(&stage, prompt))->text(QAccessible::Description),
+              "192.168.1.10/24 or 2001:db8::/48");
     stage.type(prompt, "300.1.1.1/24");
     EXPECT_TRUE(stage.shows("10.255.255.255"));
 

@@ -305,3 +305,31 @@ TEST_F(MonitorPage, ARowShowsTheWholeOfALongFailureOnHover)
                widget->accessibleDescription() == failure;
     }));
 }
+
+// A row's actions are told, since the row may change where the focus is not; the focus of a deleted row goes to the
+// row that took its place, else to the one before it.
+TEST_F(MonitorPage, ARowsActionsAreToldAndTheFocusOfADeletedRowStaysInTheList)
+{
+    add("alpha", production);
+    add("beta", production);
+    add("gamma", production);
+    texts();
+    const auto actOn = [&](const QString& name, const QString& item) {
+        QAbstractButton* actions = button(&stage, "Actions for " + name);
+        actions->setFocus(Qt::TabFocusReason);
+        stage.press(Qt::Key_Return);
+        stage.choose(item);
+        texts();
+    };
+    actOn("beta", "Pause");
+    EXPECT_EQ(stage.notice(), "Paused beta.");
+    actOn("beta", "Resume");
+    EXPECT_EQ(stage.notice(), "Resumed beta.");
+    actOn("beta", "Delete");
+    EXPECT_EQ(stage.notice(), "Deleted beta.");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_THAT(QApplication::focusWidget()->accessibleName().toStdString(), testing::StartsWith("gamma, "));
+    actOn("gamma", "Delete");
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_THAT(QApplication::focusWidget()->accessibleName().toStdString(), testing::StartsWith("alpha, "));
+}

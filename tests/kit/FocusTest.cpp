@@ -251,3 +251,54 @@ TEST(Focus, AScrolledFieldPlacesItsCharactersWhereTheyAreDrawn)
     EXPECT_TRUE(QRect(editor->mapToGlobal(QPoint()), editor->size()).contains(rect.center()));
     EXPECT_EQ(text->offsetAtPoint(QPoint(rect.left() + 1, rect.center().y())), last);
 }
+
+// Return presses the button that shows the focus; in a field it is the default button's. A button that is busy for a
+// moment after its press keeps the focus.
+TEST(Focus, ReturnPressesTheFocusedButtonOfASheetAndTheDefaultOneElsewhere)
+{
+    QStringList pressed;
+    QProperty<QString> name{"office"};
+    QProperty<bool> isTesting;
+    Stage stage(Button{"Open", [] {}});
+    auto* sheet = new Sheet(&stage);
+    sheet->present(400, "New", TextField{"Name", name},
+                   {Button{"Cancel", [&] { pressed.append("Cancel"); }},
+                    Button{"Test",
+                           [&] {
+                               pressed.append("Test");
+                               isTesting = true;
+                           }}
+                        .enabled([&] { return !isTesting.value(); }),
+                    Button{"Add", [&] { pressed.append("Add"); }, prominent}.shortcut(defaultAction)});
+    settle();
+    QLineEdit* editor = field(&stage, "Name");
+    editor->setFocus(Qt::TabFocusReason);
+    stage.press(Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList{"Add"});
+
+    const struct {
+        Qt::Key key;
+        const char* button;
+    } presses[] = {{Qt::Key_Return, "Cancel"},
+                   {Qt::Key_Enter, "Cancel"},
+                   {Qt::Key_Space, "Cancel"},
+                   {Qt::Key_Return, "Test"},
+                   {Qt::Key_Space, "Test"}};
+    for (const auto& [key, name] : presses) {
+        SCOPED_TRACE(name);
+        pressed.clear();
+        isTesting = false;
+        settle();
+        editor->setFocus(Qt::TabFocusReason);
+        while (QApplication::focusWidget() != button(&stage, name))
+            stage.press(Qt::Key_Tab);
+        stage.press(key);
+        settle();
+        EXPECT_EQ(pressed, QStringList{name});
+        EXPECT_EQ(QApplication::focusWidget(), button(&stage, name));
+    }
+    // Busy, the button still holds the focus, and Tab goes on from it.
+    EXPECT_FALSE(button(&stage, "Test")->isEnabled());
+    stage.press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(&stage, "Add"));
+}

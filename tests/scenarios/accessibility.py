@@ -388,7 +388,7 @@ class Accessibility(Scenario):
         app.click("Security Check", "list item")
         verdict = r"(Some protections are off|This computer is well protected), \d of 5 protections on"
         self.tab_to(app, lambda name: re.fullmatch(verdict, name), "the headline")
-        self.tab_to(app, lambda name: re.fullmatch(r"Secure Boot, .+, (On|Off|Undetermined)", name), "a protection",
+        self.tab_to(app, lambda name: re.fullmatch(r"Secure Boot, (Off\. .+|.+, (On|Off|Undetermined))", name), "a protection",
                     role=None)
 
         self.search(app, "Traceroute", "Host or IP address", "server.test")
@@ -468,6 +468,211 @@ class Accessibility(Scenario):
         wait_for(lambda: "Settings" not in app.windows(), "the settings to close")
         wait_for_focus("Port Scanner")
 
+
+    def test_a_field_answers_for_every_piece_of_its_text_also_at_its_end(self):
+        from gi.repository import Atspi, GLib
+        app = self.launch("-startTool", "ping")
+        app.click("Host or IP address", "text")
+        app.wait_for_focus_on("Host or IP address", "text")
+        field = app.find("Host or IP address", "text")
+        boundaries = {"character": [Atspi.TextBoundaryType.CHAR],
+                      "word": [Atspi.TextBoundaryType.WORD_START, Atspi.TextBoundaryType.WORD_END],
+                      "sentence": [Atspi.TextBoundaryType.SENTENCE_START, Atspi.TextBoundaryType.SENTENCE_END],
+                      "line": [Atspi.TextBoundaryType.LINE_START, Atspi.TextBoundaryType.LINE_END]}
+        # (text, offset, boundary): what a screen reader gets at, before and after that offset. A hung answer ends the
+        # call at the bus's time-out.
+        cases = [
+            ("192.168.77.24", 13, "word", [("24", 11, 13), (".", 10, 11), ("", 13, 13)]),
+            ("192.168.77.24", 13, "character", [("", 13, 13), ("4", 12, 13), ("", 13, 13)]),
+            ("192.168.77.24", 3, "word", [(".", 3, 4), ("192", 0, 3), ("168", 4, 7)]),
+            ("192.168.77.24", 13, "sentence", [("192.168.77.24", 0, 13), ("", 0, 0), ("", 13, 13)]),
+            ("192.168.77.24", 13, "line", [("192.168.77.24", 0, 13), ("", 0, 0), ("", 13, 13)]),
+            ("abc.def", 7, "word", [("def", 4, 7), (".", 3, 4), ("", 7, 7)]),
+            ("", 0, "word", [("", 0, 0)] * 3),
+            ("", 0, "line", [("", 0, 0)] * 3),
+        ]
+        for text, offset, kind, expected in cases:
+            key("ctrl+a")
+            if text:
+                type_text(text)
+            else:
+                key("BackSpace")
+            wait_for(lambda: field.queryText().characterCount == len(text), f"“{text}” in the field")
+            for boundary in boundaries[kind]:
+                answers = []
+                for ask in (Atspi.Text.get_text_at_offset, Atspi.Text.get_text_before_offset,
+                            Atspi.Text.get_text_after_offset):
+                    started = time.monotonic()
+                    try:
+                        piece = ask(field, offset, boundary)
+                    except GLib.Error as error:
+                        self.fail(f"{ask.__name__} of “{text}” at {offset} by {boundary.value_nick}: {error.message}, "
+                                  f"after {time.monotonic() - started:.1f} s")
+                    answers.append((piece.content, piece.start_offset, piece.end_offset))
+                self.assertEqual(answers, expected, f"the {kind} of “{text}” at {offset} ({boundary.value_nick})")
+        # Still answering the keyboard.
+        key("Tab")
+        app.wait_for_focus_on("Start", "push button")
+
+    def test_return_presses_the_focused_button_of_a_sheet_and_a_test_is_told(self):
+        app = self.launch("-startTool", "monitor")
+        app.find("Know the moment something goes down")
+        events = app.listen("focus:", NOTICE)
+        self.addCleanup(events.close)
+        key("ctrl+n")
+        app.wait_for_focus_on("URL", "text")
+        type_text("server.test")
+        self.move_focus_to(events, "Test", "push button")
+        for press in ("Return", "space"):
+            events.clear()
+            key(press)
+            wait_for_notice(events, lambda name: re.fullmatch(r"OK · \d+ ms", name), f"of the test after {press}")
+            # The button keeps the focus while it tests, and Tab goes on from it.
+            app.wait_for_focus_on("Test", "push button")
+        self.move_focus_to(events, "Cancel", "push button")
+        key("Return")
+        app.wait_until_gone("Cancel")
+        # Return in a field is the sheet's default action.
+        key("ctrl+n")
+        app.wait_for_focus_on("URL", "text")
+        type_text("other.test")
+        wait_for(lambda: app.find("URL", "text").queryText().getText(0, -1) == "other.test", "the typed target")
+        key("Return")
+        app.find("Actions for other.test", "push button")
+        self.assertNotIn("Actions for server.test", app.texts())
+
+    def tab_to_named(self, app, name):
+        wait_for(lambda: (app.focused() or ("",))[0] == name or key("Tab"), f"the focus on “{name}”", pause=0.2)
+
+    def choose_by_keys(self, app, item):
+        """Picks the item of the open menu with Down and Return."""
+        wait_for(lambda: key("Down") or app.focused() == (item, "menu item"), f"the focus on “{item}”", pause=0.3)
+        key("Return")
+
+    def test_a_rows_actions_are_told_and_a_deleted_rows_focus_goes_to_the_next_row(self):
+        app = self.launch("-startTool", "monitor")
+        app.find("Know the moment something goes down")
+        for target in ("first.test", "second.test"):
+            key("ctrl+n")
+            app.wait_for_focus_on("URL", "text")
+            type_text(target + "\n")
+            app.find("Actions for " + target, "push button")
+        events = app.listen(NOTICE)
+        self.addCleanup(events.close)
+        for item, told in (("Pause", "Paused first.test."), ("Delete", "Deleted first.test.")):
+            self.tab_to_named(app, "Actions for first.test")
+            key("Return")
+            self.choose_by_keys(app, item)
+            wait_for_notice(events, lambda name: name == told, f"of “{item}”")
+        # The row that is left has the focus, and Tab goes on from it.
+        focus_starting(app, "second.test, https://second.test: ")
+        key("Tab")
+        app.wait_for_focus_on("Actions for second.test", "push button")
+
+    def test_wake_on_lan_is_told_once_its_sheet_is_gone_and_a_saved_device_is_read_once(self):
+        app = self.launch("-startTool", "lan")
+        app.find("Wake on LAN", "push button")
+        events = app.listen("focus:", NOTICE)
+        self.addCleanup(events.close)
+        for closing in ("Cancel", "Return in the field"):
+            self.tab_to_named(app, "Wake on LAN")
+            key("Return")
+            self.choose_by_keys(app, "Wake by MAC Address…")
+            app.wait_for_focus_on("MAC address", "text")
+            type_text("3C-22-FB-12-34-56")
+            if closing == "Cancel":
+                self.move_focus_to(events, "Cancel", "push button")
+                events.clear()
+            sent = len(events.seen)
+            key("Return")
+            app.wait_until_gone("MAC address")
+        # Cancel sent nothing; the field's Return sent the signal.
+        told = wait_for_notice(events, lambda name: name == "Wake signal sent to 3C-22-FB-12-34-56", "of the signal")
+        self.assertEqual(len(told), 1, notices(events, bool))
+        # The focus is back before the notice, so that a screen reader does not cut the notice short to read it.
+        after = list(enumerate(events.seen))[sent:]
+        focus = next(index for index, seen in after if seen == ("focus:", "push button", "Wake on LAN"))
+        notice = next(index for index, seen in after if seen[0] == NOTICE)
+        self.assertLess(focus, notice, events.seen)
+
+        # The device saved without a name is read by its address alone.
+        app.wait_for_focus_on("Wake on LAN", "push button")
+        key("Return")
+        app.find("3c:22:fb:12:34:56", "menu item")
+        self.choose_by_keys(app, "Forget Saved Devices")
+        wait_for_notice(events, lambda name: name == "Forgot the saved device.", "of the forgetting")
+
+    def test_a_choice_a_field_and_a_table_say_what_they_are(self):
+        app = self.launch("-startTool", "ports")
+
+        def labels(element):
+            found = []
+            for child in element:
+                found += ([child] if child.getRoleName() == "label" else []) + labels(child)
+            return found
+
+        # The texts inside a choice are its label, so that a reader does not read them as the group's own.
+        for choice in app.find("Common ports", "radio button").parent:
+            for label in labels(choice):
+                targets = [(relation.getRelationType(), relation.getTarget(0).name)
+                           for relation in label.getRelationSet()]
+                self.assertIn((app.atspi.RELATION_LABEL_FOR, choice.name), targets, label.name)
+        app.click("Custom", "radio button")
+        self.assertEqual(app.find("Custom ports", "text").description, "22, 80, 443, 8000-8100")
+        app.click("Subnet Calculator", "list item")
+        self.assertEqual(app.find("Address or network", "text").description, "192.168.1.10/24 or 2001:db8::/48")
+
+        # A table reached by Tab tells its current row after itself, the first time and the next.
+        self.search(app, "DNS Lookup", "Domain, e.g. example.com", "records.test")
+        app.find("A", "table cell")
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        app.click("Domain, e.g. example.com", "text")
+        app.wait_for_focus_on("Domain, e.g. example.com", "text")
+        tree = ("focus:", "tree", "Records")
+
+        def row_after_tree():
+            events.first("focus:")
+            trees = [index for index, seen in enumerate(events.seen) if seen == tree]
+            return trees and ("focus:", "table cell", "A") in events.seen[trees[-1]:]
+
+        for visit in range(2):
+            if visit:
+                key("shift+Tab")
+            for _ in range(30):
+                events.clear()
+                key("Tab")
+                events.first("focus:")
+                time.sleep(0.3)
+                if tree in events.seen:
+                    break
+            wait_for(row_after_tree, lambda: f"the row after the tree among {events.seen}")
+
+    def test_a_control_that_renames_itself_is_heard_with_its_new_name(self):
+        from gi.repository import GLib
+        app = self.launch("-demo")
+        wait_for_focus("Overview")
+        app.find("Ping 1.1.1.1", "push button").queryComponent().grabFocus()
+        app.wait_for_focus_on("Ping 1.1.1.1", "push button")
+        key("ctrl+2")
+        wait_for_focus(PANEL)
+        renamed = []
+
+        def note(event):
+            renamed.append(event.any_data if isinstance(event.any_data, str) else repr(event.any_data))
+
+        app.atspi.Registry.registerEventListener(note, "object:property-change:accessible-name")
+        self.addCleanup(app.atspi.Registry.deregisterEventListener, note, "object:property-change:accessible-name")
+        self.tab_to_named(app, "Show 14 sensors")
+        key("space")
+
+        def heard():
+            while GLib.MainContext.default().iteration(False):
+                pass
+            return "Hide 14 sensors" in renamed
+
+        wait_for(heard, lambda: f"the new name among the last ones heard, {renamed[-5:]}")
+        key("Escape")
 
 if __name__ == "__main__":
     unittest.main()

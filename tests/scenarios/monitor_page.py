@@ -45,6 +45,8 @@ class MonitorPage(Scenario):
         # The menu opens at the current choice, after 2 failed checks.
         key("Up", "Return")
         self.app.wait_until_gone("After 5 failed checks in a row")
+        # Return on the focused picker would open it again: Add is pressed where it is.
+        wait_for(lambda: key("Tab") or self.app.focused() == ("Add", "push button"), "the focus on Add", pause=0.2)
         key("Return")
         self.app.find("HTTP 500")
         self.app.find("1 down")

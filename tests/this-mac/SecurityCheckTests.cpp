@@ -175,9 +175,9 @@ TEST(SecurityCheck, LinksToWhatIsInstalledAndChecksAgainOnReturn)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     ASSERT_TRUE(stage.waitForText("4 of 5 protections on"));
     EXPECT_TRUE(stage.shows("Some protections are off"));
-    EXPECT_EQ(toolTipOf(button(&stage, "Secure Boot, Off. Unsigned boot loaders and kernels can start, Off")),
+    EXPECT_EQ(toolTipOf(button(&stage, "Secure Boot, Off. Unsigned boot loaders and kernels can start")),
               "Read Ubuntu's guide to turning this on");
-    stage.click("Secure Boot, Off. Unsigned boot loaders and kernels can start, Off");
+    stage.click("Secure Boot, Off. Unsigned boot loaders and kernels can start");
     EXPECT_TRUE(waitUntil([&] { return programs.hasRun("xdg-open", "https://wiki.ubuntu.com/UEFI/SecureBoot"); }));
 }
 

@@ -81,7 +81,10 @@ View PortScanView::presetBar()
     return Row{
         Text{"Ports"}.lineLimit(1),
         presetPicker(),
-        TextField{custom.fallback, custom}.onSubmit([this] { start(); }).visible(isCustom),
+        TextField{custom.fallback, custom}
+            .onSubmit([this] { start(); })
+            .accessibilityLabel("Custom ports")
+            .visible(isCustom),
         Spacer{}.visible([=] { return !isCustom(); }),
         Text{[] { return portCountText(ports().size()); }, Font::body, Tint::secondary}
             .lineLimit(1)

@@ -25,7 +25,10 @@ SubnetView::SubnetView(const std::optional<QString>& initialQuery, const QString
         m_query = ownAddresses.first() + "/24";
     if (!m_query.value().isEmpty())
         calculate();
-    setToolbar({SearchField("192.168.1.10/24 or 2001:db8::/48", m_query, [this] { calculate(); }).width(320)});
+    // Named for what it takes; the example stays its description.
+    setToolbar({SearchField("192.168.1.10/24 or 2001:db8::/48", m_query, [this] { calculate(); })
+                    .width(320)
+                    .accessibilityLabel("Address or network")});
     setBody(ToolPage(standardPageWidth, {content()}));
 }
 

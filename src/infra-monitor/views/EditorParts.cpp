@@ -16,4 +16,9 @@ View TestOutcomeLabel(Value<std::optional<TestOutcome>> outcome)
                   }};
 }
 
+void announceOutcome(QWidget* editor, const TestOutcome& outcome)
+{
+    announce(editor, outcome.passed || outcome.text == "Failed" ? outcome.text : "Failed: " + outcome.text);
+}
+
 } // namespace pelorin

@@ -28,5 +28,8 @@ struct TestOutcome {
 };
 
 View TestOutcomeLabel(Value<std::optional<TestOutcome>>);
+// Reads the outcome out, as it is shown beside the button that the focus stays on; a failure says that it is one, as
+// its symbol shows. Each test is told, also one that ends as the last did.
+void announceOutcome(QWidget* editor, const TestOutcome&);
 
 } // namespace pelorin

@@ -125,6 +125,7 @@ Task<> GroupEditor::sendTest()
     if (token.isStale())
         co_return;
     m_webhookResult = TestOutcome{!failure, failure.value_or("Delivered")};
+    announceOutcome(this, *m_webhookResult.value());
     m_isSending = false;
 }
 

@@ -201,6 +201,7 @@ Task<> MonitorEditor::runTest()
         co_return;
     const QString success = result.ms ? "OK · " + fixed(*result.ms, 0) + " ms" : "OK";
     m_testResult = TestOutcome{result.ok, result.ok ? success : result.message.value_or("Failed")};
+    announceOutcome(this, *m_testResult.value());
     m_isTesting = false;
 }
 

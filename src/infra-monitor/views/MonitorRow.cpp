@@ -130,15 +130,19 @@ MenuItems MonitorRow::actions() const
         items.push_back({"Open in Browser", [url] { DesktopApplications::openURL(*url); }, "safari",
                          DesktopApplications::canOpenURL()});
     }
-    items.insert(items.end(), {
-                                  {"Copy Address", [monitor] { copyWithToast(monitor.target); }, "doc.on.doc"},
-                                  MenuItem::divider(),
-                                  {"Edit…", [&page = m_page, monitor] { page.edit(monitor); }, "pencil"},
-                                  {"Duplicate", [&engine, id] { engine.duplicate(id); }, "plus.square.on.square"},
-                                  {monitor.paused ? "Resume" : "Pause",
-                                   [&engine, monitor] { engine.setPaused(monitor.id, !monitor.paused); },
-                                   monitor.paused ? "play" : "pause"},
-                              });
+    items.insert(items.end(),
+                 {
+                     {"Copy Address", [monitor] { copyWithToast(monitor.target); }, "doc.on.doc"},
+                     MenuItem::divider(),
+                     {"Edit…", [&page = m_page, monitor] { page.edit(monitor); }, "pencil"},
+                     {"Duplicate", [&engine, id] { engine.duplicate(id); }, "plus.square.on.square"},
+                     {monitor.paused ? "Resume" : "Pause",
+                      [&engine, &page = m_page, monitor] {
+                          engine.setPaused(monitor.id, !monitor.paused);
+                          announce(&page, (monitor.paused ? "Resumed " : "Paused ") + monitor.displayName() + '.');
+                      },
+                      monitor.paused ? "play" : "pause"},
+                 });
 
     MenuItems otherGroups;
     for (const MonitorGroup& group : engine.groups.value()) {
@@ -152,7 +156,11 @@ MenuItems MonitorRow::actions() const
 
     items.push_back(MenuItem::divider());
     items.push_back({.title = "Delete",
-                     .action = [&engine, id] { engine.deleteMonitor(id); },
+                     .action =
+                         [&engine, &page = m_page, monitor] {
+                             engine.deleteMonitor(monitor.id);
+                             announce(&page, "Deleted " + monitor.displayName() + '.');
+                         },
                      .symbol = "trash",
                      .isDestructive = true});
     return items;

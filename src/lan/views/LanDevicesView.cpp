@@ -160,13 +160,23 @@ MenuItems LanDevicesView::wakeMenu()
 {
     const QList<WakeOnLAN::Device> saved = WakeOnLAN::savedDevices();
     MenuItems items;
-    for (const WakeOnLAN::Device& device : saved)
-        items.push_back({device.name + "  " + device.mac, [device] { wake(device.mac, device.name); }});
+    for (const WakeOnLAN::Device& device : saved) {
+        // A device saved without a name is named by its address, which is then shown once.
+        const bool isUnnamed = WakeOnLAN::parseMAC(device.name) == WakeOnLAN::parseMAC(device.mac);
+        items.push_back(
+            {isUnnamed ? device.mac : device.name + "  " + device.mac, [device] { wake(device.mac, device.name); }});
+    }
     if (!saved.isEmpty())
         items.push_back(MenuItem::divider());
     items.push_back({"Wake by MAC Address…", [this] { new WakeSheet(this, wake); }, "keyboard"});
     if (!saved.isEmpty())
-        items.push_back({"Forget Saved Devices", WakeOnLAN::forgetSaved, "trash"});
+        items.push_back({"Forget Saved Devices",
+                         [this, count = saved.size()] {
+                             WakeOnLAN::forgetSaved();
+                             announce(this, count == 1 ? "Forgot the saved device."
+                                                       : QString("Forgot %1 saved devices.").arg(count));
+                         },
+                         "trash"});
     return items;
 }
 

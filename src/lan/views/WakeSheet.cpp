@@ -25,11 +25,14 @@ WakeSheet::WakeSheet(QWidget* owner, Wake wake) : Sheet(owner), m_wake(std::move
             });
 }
 
+// The sheet closes first: the focus that goes back is read out at once and would cut the notice of the signal short.
 void WakeSheet::wakeAction()
 {
     const QString name = trimmedOfSpaces(m_name);
-    m_wake(trimmedOfSpaces(m_mac), name.isEmpty() ? m_mac.value() : name);
+    const QString mac = trimmedOfSpaces(m_mac);
+    const Wake wake = m_wake;
     dismiss();
+    wake(mac, name.isEmpty() ? mac : name);
 }
 
 } // namespace pelorin

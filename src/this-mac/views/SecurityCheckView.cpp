@@ -58,8 +58,11 @@ QString stateText(std::optional<bool> ok)
 
 View SecurityRow(const SecurityItem& item)
 {
-    // As a row that opens the settings reads: its texts and then its state.
-    const QString spoken = item.title + ", " + item.detail + ", " + stateText(item.ok);
+    // As a row that opens the settings reads: its texts and then its state, which a detail such as "Off. Unsigned boot
+    // loaders…" already begins with.
+    const QString state = stateText(item.ok);
+    const QString spoken =
+        item.title + ", " + item.detail + (item.detail.startsWith(state + '.') ? QString() : ", " + state);
     Row content{
         Symbol{item.symbol, 16, Tint::secondary}.width(22),
         Column{Text{item.title, Font::body.medium()}, Text{item.detail, Font::callout, Tint::secondary}}
@@ -79,7 +82,7 @@ View SecurityRow(const SecurityItem& item)
     const auto& hovering = static_cast<Pressable*>(row.widget())->isHovered;
     content.add(
         Symbol{"chevron.right", chevronSize, [&hovering] { return hovering ? Tint::secondary : Tint::tertiary; }});
-    return row.help(linkHelp(item));
+    return row.help(linkHelp(item)).accessibilityLabel(spoken);
 }
 
 } // namespace
