@@ -284,10 +284,14 @@ Task<Reachability> probeInternet(QByteArrayList servers)
         // Then to the one that answered: of several asked at once, one is answered at first by luck even under heavy
         // loss.
         const QByteArray answered = Socket::peerAddress(first.socket);
-        if (!Socket::wasAnsweredAtFirst(first.socket, monotonicSeconds() - start) || answered.isEmpty())
+        const double firstTook = monotonicSeconds() - start;
+        if (!Socket::wasAnsweredAtFirst(first.socket, firstTook) || answered.isEmpty())
             return Reachability::unsteady;
+        // Answered at first, they come about as soon as the first did. One that has not come a retry's wait later has
+        // lost a packet, and so the probe need not wait for it.
+        constexpr double firstRetry = 1;
         const auto more =
-            Socket::connectToAll(QByteArrayList(followers, answered), monotonicSeconds() + longestConnection);
+            Socket::connectToAll(QByteArrayList(followers, answered), monotonicSeconds() + 2 * firstTook + firstRetry);
         const bool isSteady = std::ranges::all_of(more, [](const Socket::TimedConnection& attempt) {
             return Socket::wasAnsweredAtFirst(attempt.connection.socket, attempt.seconds);
         });
