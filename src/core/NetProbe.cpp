@@ -71,7 +71,8 @@ QByteArray ICMPSocket::request(quint16 sequence, int payloadSize) const
     return packet;
 }
 
-std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout)
+std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout,
+                                          std::optional<quint16> oldest)
 {
     if (ttl)
         m_socket.setHopLimit(*ttl);
@@ -79,16 +80,24 @@ std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> t
     const double start = monotonicSeconds();
     if (!m_socket.send(packet, m_target.storage))
         return std::nullopt;
+    m_sentAt.erase(m_sentAt.begin(), m_sentAt.lower_bound(oldest.value_or(sequence)));
+    m_sentAt[sequence] = start;
 
     const double deadline = start + timeout;
     while (monotonicSeconds() < deadline && Socket::wait(m_socket.descriptor(), POLLIN, deadline)) {
         const auto datagram = m_socket.receive();
-        const double rtt = (monotonicSeconds() - start) * 1000;
+        const double now = monotonicSeconds();
+        const double rtt = (now - start) * 1000;
         const auto answer = datagram ? answerIn(datagram->bytes) : std::nullopt;
         if (!answer)
             continue;
         const QString from = numericHost(datagram->sender);
         const EchoReply reply{answer->kind, from, rtt, answer->code};
+        const bool isLateReply = answer->kind == EchoReply::Kind::echo && from == m_target.address && oldest &&
+                                 answer->sequence >= *oldest && answer->sequence < sequence &&
+                                 m_sentAt.contains(answer->sequence);
+        if (isLateReply)
+            return EchoReply{answer->kind, from, (now - m_sentAt[answer->sequence]) * 1000, answer->code};
         if (answer->sequence != sequence) {
             constexpr qsizetype mostLateReports = 64;
             if (answer->kind != EchoReply::Kind::echo && m_lateReports.size() < mostLateReports)

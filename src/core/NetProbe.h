@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <map>
+
 // Probes that block the calling thread: run them on a WorkerPool.
 namespace pelorin::NetProbe {
 
@@ -75,8 +77,10 @@ public:
     const Target& target() const { return m_target; }
     quint16 ident() const { return m_socket.identifier(); }
 
-    // A TTL stays set for later echoes. Absent when no answer comes in time.
-    std::optional<EchoReply> echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout);
+    // A TTL stays set for later echoes. Absent when no answer comes in time. With an oldest sequence, a late reply to
+    // an earlier echo of this socket from that one on counts too, with its own round trip.
+    std::optional<EchoReply> echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout,
+                                  std::optional<quint16> oldest = std::nullopt);
     std::optional<EchoReply::Kind> matchReply(QByteArrayView datagram, quint16 sequence) const;
     // The reports on earlier echoes that came while a later one was awaited, oldest first: a router that finds no way
     // to the destination may take seconds to say so. Taking them empties the list.
@@ -96,6 +100,8 @@ private:
     Target m_target;
     EchoSocket m_socket;
     QList<LateReport> m_lateReports;
+    // When each echo that a late reply may still answer was sent, in monotonicSeconds().
+    std::map<quint16, double> m_sentAt;
 };
 
 enum class Family { ipv4, ipv6 };

@@ -162,7 +162,8 @@ CheckResult checkPing(const MonitorConfig& monitor)
         return connectionFailure(error);
     std::optional<QString> unreachable;
     for (quint16 sequence = 1; sequence <= 3; ++sequence) {
-        const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0));
+        // An answer that comes after the next echo was sent still tells that the host answers, on a slow link.
+        const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0), 1);
         if (reply && reply->kind == NetProbe::EchoReply::Kind::echo)
             return success(reply->rtt);
         if (reply && reply->kind == NetProbe::EchoReply::Kind::unreachable)
@@ -269,25 +270,32 @@ Task<Reachability> probeInternet(QByteArrayList servers)
             } catch (const NetProbe::ProbeError&) {
             }
         }
-        // Linux asks again after a second without an answer. Four connections in a row that need no second request
-        // are rare where as much as every third packet is lost, and usual where one in twenty is.
-        constexpr double firstRetry = 1;
-        constexpr int connections = 4;
-        double start = monotonicSeconds();
+        // Four connections whose first request was answered are rare where as much as every third packet is lost, and
+        // usual where one in twenty is. The kernel tells which request was answered, also on a link so slow that it
+        // asked again before the first answer could come.
+        constexpr int followers = 3;
+        // Past the round trips of a satellite or a crowded mobile link.
+        constexpr double longestConnection = 7;
         // First to all at once, so that a target that this network drops costs no time.
-        const Socket::Connection first = Socket::connectToFirst(addresses, start + 3);
+        const double start = monotonicSeconds();
+        const Socket::Connection first = Socket::connectToFirst(addresses, start + longestConnection);
         if (first.error != 0)
             return Reachability::unreachable;
-        // Then to the one that answered alone: of several asked at once, one is quick by luck even under heavy loss.
+        // Then to the one that answered: of several asked at once, one is answered at first by luck even under heavy
+        // loss.
         const QByteArray answered = Socket::peerAddress(first.socket);
-        for (int made = 1; monotonicSeconds() - start < firstRetry; ++made) {
-            if (made == connections)
-                return Reachability::steady;
-            start = monotonicSeconds();
-            if (answered.isEmpty() || Socket::connect(answered, start + 3).error != 0)
-                return Reachability::unsteady;
-        }
-        return Reachability::unsteady;
+        const double firstTook = monotonicSeconds() - start;
+        if (!Socket::wasAnsweredAtFirst(first.socket, firstTook) || answered.isEmpty())
+            return Reachability::unsteady;
+        // Answered at first, they come about as soon as the first did. One that has not come a retry's wait later has
+        // lost a packet, and so the probe need not wait for it.
+        constexpr double firstRetry = 1;
+        const auto more =
+            Socket::connectToAll(QByteArrayList(followers, answered), monotonicSeconds() + 2 * firstTook + firstRetry);
+        const bool isSteady = std::ranges::all_of(more, [](const Socket::TimedConnection& attempt) {
+            return Socket::wasAnsweredAtFirst(attempt.connection.socket, attempt.seconds);
+        });
+        return isSteady ? Reachability::steady : Reachability::unsteady;
     });
 }
 

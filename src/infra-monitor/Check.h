@@ -15,9 +15,9 @@ Task<CheckResult> check(MonitorConfig);
 bool statusMatches(int status, const QString& expected);
 
 enum class Reachability {
-    // Connections at once, again and again.
+    // Connections whose first request was answered, however slowly, again and again.
     steady,
-    // Only after the system had asked again: the way drops packets, or it came back while the probe waited.
+    // Some only after the system had asked again: the way drops packets, or it came back while the probe waited.
     unsteady,
     unreachable,
 };

@@ -28,7 +28,7 @@ public:
         std::function<Task<Reachability>(QByteArrayList servers)> probeInternet = &pelorin::probeInternet;
         std::function<Task<std::optional<QDateTime>>(QUrl, double)> fetchCertificateExpiry =
             &pelorin::fetchCertificateExpiry;
-        std::function<Task<std::optional<QString>>(Webhook::Event, QString url)> sendWebhook = &Webhook::send;
+        std::function<Task<Webhook::Outcome>(Webhook::Event, QString url)> sendWebhook = &Webhook::post;
         std::function<Task<NotificationStatus>()> notificationStatus = &NotificationCenter::status;
         std::function<void(Notification)> postNotification = [](const Notification&) {};
         std::function<void(int)> setBadge = [](int) {};
@@ -145,10 +145,11 @@ private:
 
     Task<> runCheck(MonitorConfig);
     // What becomes of a check's result.
-    enum class Verdict { counts, tryAgain, setAside };
+    // A silence that outlasted a long loss of packets counts as well, and says so.
+    enum class Verdict { counts, countsDespiteLoss, tryAgain, setAside };
     enum class Attempt { first, second };
     Task<Verdict> judge(CheckResult, MonitorConfig, double checkBegan, Attempt, RunToken);
-    Task<bool> internetReachable(double checkBegan);
+    Task<Reachability> internetReachable(double checkBegan);
     Task<> refreshInternetState();
     void noteAnswer(const CheckResult&);
     void setAside(const QUuid& id);
@@ -162,7 +163,7 @@ private:
     void raise(const Alert&, const MonitorConfig&);
     Task<> deliverWebhooks(QUuid id);
     struct Post;
-    // Whether the receiver accepted it, at one of its tries.
+    // Whether the receiver accepted it, or may have, at one of its tries.
     Task<bool> tryToPost(Post, RunToken);
     void noteDownDelivery(const QUuid& id, const QString& url);
 
@@ -178,11 +179,14 @@ private:
     int m_interruptions = 0;
     struct InternetProbe {
         double startedAt;
-        bool isReachable;
+        Reachability way;
     };
     std::optional<InternetProbe> m_lastProbe;
-    // When the last probe began that found the internet cut off.
+    // When the last probe began that found the internet cut off or unsteady, and cut off alone.
     double m_internetLostAt = distantPast;
+    double m_internetCutAt = distantPast;
+    // Since when each monitor's silences have waited for a way that kept losing packets.
+    QHash<QUuid, double> m_waitingOnLossSince;
     bool m_isProbing = false;
     // Servers on the internet that answered checks lately, newest first: where a network lets no probe through to the
     // public resolvers, an answer from these says as much.
@@ -192,7 +196,7 @@ private:
     bool m_isWatchingInternet = false;
     struct ProbeWait {
         double checkBegan;
-        Completion<bool> answer;
+        Completion<Reachability> answer;
     };
     std::vector<ProbeWait> m_awaitingProbe;
     struct Post {

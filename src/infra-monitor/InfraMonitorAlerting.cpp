@@ -24,7 +24,8 @@ void InfraMonitor::raise(const Alert& alert, const MonitorConfig& monitor)
     const auto owner = group(monitor.groupID);
     if (!owner)
         return;
-    const auto [notification, event] = alert.inGroup(owner->name);
+    auto [notification, event] = alert.inGroup(owner->name);
+    event.date = m_clock.now();
     if (owner->notify)
         m_sources.postNotification(notification);
     const QString url = trimmedOfSpaces(owner->webhookURL);
@@ -56,13 +57,13 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
             m_downArrivedAt.contains(id) ? std::optional(m_downArrivedAt[id]) : state(id).downDeliveredTo;
         const bool isWanted =
             !post.url.isEmpty() && (!isUp(post.event) || downArrivedAt.value_or(post.url) == post.url);
-        bool isDelivered = false;
+        bool mayHaveArrived = false;
         if (isWanted)
-            isDelivered = co_await tryToPost(post, token);
+            mayHaveArrived = co_await tryToPost(post, token);
         if (token.isStale())
             break;
         if (post.event.down)
-            noteDownDelivery(id, isDelivered ? post.url : QString());
+            noteDownDelivery(id, mayHaveArrived ? post.url : QString());
         m_outboxes[id].pop_front();
     }
     if (!token.isStale())
@@ -70,20 +71,24 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
 }
 
 // A receiver that let every try of a post fail gets one try of each post after it, until it accepts one, so that the
-// posts of a monitor that comes and goes do not pile up behind it.
+// posts of a monitor that comes and goes do not pile up behind it. A post that was sent whole and never answered may
+// have arrived: it is not sent again, which would tell a slow receiver of the same change several times.
 Task<bool> InfraMonitor::tryToPost(Post post, RunToken token)
 {
+    using enum Webhook::Outcome::Kind;
     const qsizetype retries = m_failingReceivers.contains(post.url) ? 0 : std::ssize(retryWaits);
     for (qsizetype retry = 0;; ++retry) {
-        const bool isDelivered = !co_await m_sources.sendWebhook(post.event, post.url);
+        const Webhook::Outcome::Kind outcome = (co_await m_sources.sendWebhook(post.event, post.url)).kind;
         if (token.isStale())
             co_return false;
-        if (isDelivered || retry == retries) {
-            if (isDelivered)
+        if (outcome == unanswered)
+            co_return true;
+        if (outcome == accepted || retry == retries) {
+            if (outcome == accepted)
                 m_failingReceivers.remove(post.url);
             else
                 m_failingReceivers.insert(post.url);
-            co_return isDelivered;
+            co_return outcome == accepted;
         }
         if (!co_await m_clock.sleep(retryWaits[retry], token))
             co_return false;

@@ -15,6 +15,9 @@ constexpr qint64 certificateLifetime = 6 * 3600;
 // While checks are set aside, the probe runs after these many seconds, twice as many each time up to the longest.
 constexpr double firstProbeWhileSetAside = 5;
 constexpr double longestProbeWhileSetAside = 30;
+// A way that keeps losing packets stays unsteady for hours, as it may on a crowded mobile link: a service that has
+// stayed silent all this while, though the internet answered, is told of.
+constexpr double longestWaitOnLoss = 120;
 
 } // namespace
 
@@ -58,6 +61,12 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
     const MonitorConfig current = monitor(id).value_or(checked);
     // A check that was cut off by sleep or by the loss of the network says nothing about the service.
     const bool wasCutOff = !result.ok && interruptions != m_interruptions;
+    if (verdict == Verdict::countsDespiteLoss) {
+        result.message = result.message.value_or("No answer") + " while the network was losing packets";
+        verdict = Verdict::counts;
+    }
+    if (verdict != Verdict::setAside)
+        m_waitingOnLossSince.remove(id);
     if (verdict == Verdict::setAside && isActive(current)) {
         states.modify(id, [](MonitorState& state) { state.startWaiting(); });
         setAside(id);
@@ -74,37 +83,53 @@ Task<> InfraMonitor::runCheck(MonitorConfig checked)
 // An answer of the service counts at once. A silence counts only when the internet was found reachable just before
 // the check began and again after it failed, with no cut found in between: a check that began in a cut, or just
 // before one, may time out after it has ended, when a probe finds nothing amiss. So a silence is first tried again,
-// once a probe has found the internet reachable.
+// once a probe has found the internet reachable. A way that drops packets says nothing of the service either, until
+// the silence has lasted for long while the internet kept answering.
 Task<InfraMonitor::Verdict> InfraMonitor::judge(CheckResult result, MonitorConfig checked, double checkBegan,
                                                 Attempt attempt, RunToken token)
 {
     if (result.ok)
         co_return Verdict::counts;
+    bool isLossy = false;
     if (result.failure == CheckResult::Failure::silence && !checked.isInternetCheck()) {
-        const bool isReachable = co_await internetReachable(checkBegan);
-        if (token.isStale() || !isReachable)
+        const Reachability way = co_await internetReachable(checkBegan);
+        if (token.isStale())
             co_return Verdict::setAside;
+        if (way == Reachability::unreachable) {
+            m_waitingOnLossSince.remove(checked.id);
+            co_return Verdict::setAside;
+        }
+        if (way == Reachability::unsteady) {
+            if (!m_waitingOnLossSince.contains(checked.id))
+                m_waitingOnLossSince.insert(checked.id, checkBegan);
+            const double since = m_waitingOnLossSince.value(checked.id);
+            if (m_clock.bootTime() - since < longestWaitOnLoss)
+                co_return Verdict::setAside;
+            isLossy = true;
+        }
         if (attempt == Attempt::first)
             co_return Verdict::tryAgain;
-        if (m_internetLostAt >= checkBegan)
+        if ((isLossy ? m_internetCutAt : m_internetLostAt) >= checkBegan)
             co_return Verdict::setAside;
     }
     // A link that has just gone makes checks fail at once, before its loss has been reported.
     co_await m_sources.pathSettled();
-    co_return token.isStale() || m_sources.isOnline() ? Verdict::counts : Verdict::setAside;
+    if (!token.isStale() && !m_sources.isOnline())
+        co_return Verdict::setAside;
+    co_return isLossy ? Verdict::countsDespiteLoss : Verdict::counts;
 }
 
 // A failure counts only when a probe that began after the check found the internet reachable: an older answer may
 // be from before the cut. An answer stays good for the checks that began before it, for a while, so that one probe
 // serves a crowd of failures; the checks of a monitor that keeps failing begin after it, and so probe afresh.
-Task<bool> InfraMonitor::internetReachable(double checkBegan)
+Task<Reachability> InfraMonitor::internetReachable(double checkBegan)
 {
     // Not one that began with the check: a second try begins as soon as the probe of the first ends.
     if (m_lastProbe && m_lastProbe->startedAt > checkBegan &&
         m_clock.bootTime() - m_lastProbe->startedAt < internetProbeLifetime)
-        co_return m_lastProbe->isReachable;
+        co_return m_lastProbe->way;
     const ProbeWait& wait = m_awaitingProbe.emplace_back(checkBegan);
-    const Completion<bool> answer = wait.answer;
+    const Completion<Reachability> answer = wait.answer;
     if (!std::exchange(m_isProbing, true))
         refreshInternetState();
     co_return co_await answer;
@@ -116,24 +141,25 @@ Task<> InfraMonitor::refreshInternetState()
     const RunToken token = m_lifetime.token();
     while (!m_awaitingProbe.empty()) {
         const double startedAt = m_clock.bootTime();
-        // A silence on a way that drops packets says nothing of the service either: it waits for a steady one.
-        const bool isReachable = co_await m_sources.probeInternet(m_answeringServers) == Reachability::steady;
+        const Reachability way = co_await m_sources.probeInternet(m_answeringServers);
         if (token.isStale())
             co_return;
-        m_lastProbe = InternetProbe{startedAt, isReachable};
-        if (!isReachable)
+        m_lastProbe = InternetProbe{startedAt, way};
+        if (way != Reachability::steady)
             m_internetLostAt = std::max(m_internetLostAt, startedAt);
-        else
+        if (way == Reachability::unreachable)
+            m_internetCutAt = std::max(m_internetCutAt, startedAt);
+        if (way == Reachability::steady)
             checkSetAsideAgain();
-        std::vector<Completion<bool>> answered;
+        std::vector<Completion<Reachability>> answered;
         std::erase_if(m_awaitingProbe, [&](const ProbeWait& wait) {
             if (wait.checkBegan > startedAt)
                 return false;
             answered.push_back(wait.answer);
             return true;
         });
-        for (const Completion<bool>& answer : answered) {
-            answer.resolve(isReachable);
+        for (const Completion<Reachability>& answer : answered) {
+            answer.resolve(way);
             // A thousand alerts in one turn of the event loop would freeze the window.
             Completion<bool> nextTurn;
             nextTurn.resolve(true);

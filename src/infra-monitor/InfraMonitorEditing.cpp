@@ -341,6 +341,7 @@ void InfraMonitor::unschedule(const QUuid& id)
 void InfraMonitor::forget(const QUuid& id)
 {
     unschedule(id);
+    m_waitingOnLossSince.remove(id);
     states.remove(id);
     scheduleHistorySave();
 }

@@ -94,17 +94,19 @@ QString Event::text() const
     return "🟢 " + monitor + " is back up" + after + ": " + target + " · " + group;
 }
 
-Task<std::optional<QString>> send(Event event, QString address)
+Task<Outcome> post(Event event, QString address)
 {
     // A redirect that keeps the method and the body, which the others turn into a GET without either.
     constexpr auto keepsThePost = [](int status) { return status == 307 || status == 308; };
     constexpr int mostRedirects = 16;
     static HttpClient session(userAgent());
+    const auto refused = [](const QString& reason) { return Outcome{Outcome::Kind::refused, reason}; };
     auto url = webURL(trimmedOfSpaces(address));
     if (!url)
-        co_return QString("Invalid webhook URL");
+        co_return refused("Invalid webhook URL");
 
-    const HttpRequest content = contentFor(receiverAt(*url), event, QDateTime::currentDateTimeUtc());
+    const HttpRequest content =
+        contentFor(receiverAt(*url), event, event.date.value_or(QDateTime::currentDateTimeUtc()));
     for (int redirects = 0;; ++redirects) {
         HttpRequest request = content;
         request.url = *url;
@@ -118,17 +120,24 @@ Task<std::optional<QString>> send(Event event, QString address)
         try {
             const HttpResponse response = co_await session.send(std::move(request));
             if (response.isSuccess())
-                co_return std::nullopt;
+                co_return Outcome{};
             const auto location = response.header("Location");
             if (!keepsThePost(response.status) || !location || redirects == mostRedirects)
-                co_return "The server answered HTTP " + QString::number(response.status);
+                co_return refused("The server answered HTTP " + QString::number(response.status));
             url = webURL(url->resolved(QUrl::fromEncoded(*location)).toString(QUrl::FullyEncoded));
             if (!url)
-                co_return "The server answered HTTP " + QString::number(response.status);
+                co_return refused("The server answered HTTP " + QString::number(response.status));
         } catch (const TransportError& error) {
-            co_return QString(error.errorDescription());
+            co_return Outcome{error.isRequestSent ? Outcome::Kind::unanswered : Outcome::Kind::refused,
+                              error.errorDescription()};
         }
     }
+}
+
+Task<std::optional<QString>> send(Event event, QString address)
+{
+    const Outcome outcome = co_await post(std::move(event), std::move(address));
+    co_return outcome.kind == Outcome::Kind::accepted ? std::nullopt : std::optional(outcome.reason);
 }
 
 } // namespace pelorin::Webhook

@@ -76,6 +76,8 @@ public:
     explicit TransportError(Kind);
 
     Kind kind;
+    // Whether the whole request, body included, had been sent: then the server may have acted on it.
+    bool isRequestSent = false;
 };
 
 // HTTP and HTTPS on threads of their own, which start when first needed. Every request starts at once, however many

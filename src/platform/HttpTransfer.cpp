@@ -193,7 +193,13 @@ void HttpTransfer::finish(CURLcode result)
 
 void HttpTransfer::fail(Kind kind)
 {
-    m_completion.reject(std::make_exception_ptr(TransportError(kind)));
+    long headerBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_REQUEST_SIZE, &headerBytes);
+    curl_easy_getinfo(m_handle, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    TransportError error(kind);
+    error.isRequestSent = headerBytes > 0 && bodyBytes >= curl_off_t(m_request.body.size());
+    m_completion.reject(std::make_exception_ptr(error));
 }
 
 Kind HttpTransfer::failureKind(CURLcode result) const

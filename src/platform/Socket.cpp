@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 
 namespace pelorin::Socket {
@@ -195,38 +196,111 @@ Connection connectToAny(const QByteArrayList& addresses, quint16 port, double de
     return connection;
 }
 
+namespace {
+
+// Attempts under way at once, each with its entry for poll().
+struct Attempts {
+    explicit Attempts(const QByteArrayList& addresses) : start(monotonicSeconds())
+    {
+        for (const QByteArray& address : addresses) {
+            connections.push_back({beginConnect(address)});
+            const Connection& connection = connections.back().connection;
+            entries.push_back({.fd = connection.error == 0 ? connection.socket.get() : -1, .events = POLLOUT});
+        }
+    }
+
+    // Waits for the next attempts to end; false when the deadline passes first or poll() fails.
+    bool wait(double deadline)
+    {
+        while (true) {
+            const double left = std::clamp(deadline - monotonicSeconds(), 0.0, 86400.0);
+            const int ready = poll(entries.data(), nfds_t(entries.size()), int(std::ceil(left * 1000)));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0)
+                pollError = errno;
+            return ready > 0;
+        }
+    }
+
+    // Ends the attempt and tells its error, 0 when connected.
+    int settle(std::size_t index)
+    {
+        Connection& connection = connections[index].connection;
+        connection.error = connectionError(connection.socket);
+        connections[index].seconds = monotonicSeconds() - start;
+        entries[index].fd = -1;
+        if (connection.error != 0)
+            connection.socket = {};
+        return connection.error;
+    }
+
+    bool isUnderWay() const
+    {
+        return std::ranges::any_of(entries, [](const pollfd& entry) { return entry.fd >= 0; });
+    }
+
+    double start;
+    std::vector<TimedConnection> connections;
+    std::vector<pollfd> entries;
+    int pollError = 0;
+};
+
+} // namespace
+
 Connection connectToFirst(const QByteArrayList& addresses, double deadline)
 {
-    std::vector<Connection> attempts;
-    std::vector<pollfd> entries;
+    Attempts attempts(addresses);
     int error = EHOSTUNREACH;
-    for (const QByteArray& address : addresses) {
-        Connection attempt = beginConnect(address);
-        if (attempt.error != 0) {
-            error = attempt.error;
-            continue;
-        }
-        entries.push_back({.fd = attempt.socket.get(), .events = POLLOUT});
-        attempts.push_back(std::move(attempt));
+    for (const TimedConnection& attempt : attempts.connections) {
+        if (attempt.connection.error != 0)
+            error = attempt.connection.error;
     }
-    while (!entries.empty()) {
-        const double left = std::clamp(deadline - monotonicSeconds(), 0.0, 86400.0);
-        const int ready = poll(entries.data(), nfds_t(entries.size()), int(std::ceil(left * 1000)));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return {.error = ready == 0 ? ETIMEDOUT : errno};
-        for (std::size_t index = entries.size(); index-- > 0;) {
-            if (entries[index].revents == 0)
+    while (attempts.isUnderWay()) {
+        if (!attempts.wait(deadline))
+            return {.error = attempts.pollError != 0 ? attempts.pollError : ETIMEDOUT};
+        for (std::size_t index = attempts.entries.size(); index-- > 0;) {
+            if (attempts.entries[index].fd < 0 || attempts.entries[index].revents == 0)
                 continue;
-            error = connectionError(attempts[index].socket);
+            error = attempts.settle(index);
             if (error == 0)
-                return std::move(attempts[index]);
-            entries.erase(entries.begin() + qsizetype(index));
-            attempts.erase(attempts.begin() + qsizetype(index));
+                return std::move(attempts.connections[index].connection);
         }
     }
     return {.error = error};
+}
+
+std::vector<TimedConnection> connectToAll(const QByteArrayList& addresses, double deadline)
+{
+    Attempts attempts(addresses);
+    while (attempts.isUnderWay() && attempts.wait(deadline)) {
+        for (std::size_t index = 0; index < attempts.entries.size(); ++index) {
+            if (attempts.entries[index].fd >= 0 && attempts.entries[index].revents != 0)
+                attempts.settle(index);
+        }
+    }
+    for (std::size_t index = 0; index < attempts.entries.size(); ++index) {
+        if (attempts.entries[index].fd >= 0)
+            attempts.connections[index] = {{.error = attempts.pollError != 0 ? attempts.pollError : ETIMEDOUT}};
+    }
+    return std::move(attempts.connections);
+}
+
+bool wasAnsweredAtFirst(const FileDescriptor& socket, double secondsToConnect)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (!socket.isOpen() || getsockopt(socket.get(), IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    if (info.tcpi_total_retrans == 0 && info.tcpi_retransmits == 0)
+        return true;
+    // On a link slower than the kernel's first wait of a second, it sends the request again although the first is on
+    // its way. It measures the round trip from the request that the answer's time stamp echoes: about the whole time to
+    // connect when the first was answered, a second less when only the second was. Without time stamps it takes no
+    // measure after a request sent again, and cannot tell.
+    constexpr double firstRetry = 1;
+    const double roundTrip = double(info.tcpi_rtt) / 1e6;
+    return roundTrip > 0 && secondsToConnect - roundTrip < firstRetry / 2;
 }
 
 bool isConnectedToItself(const FileDescriptor& socket)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include <sys/socket.h>
 
@@ -61,6 +62,19 @@ Connection connectToAny(const QByteArrayList& addresses, quint16 port, double de
 // Tries them all at once, each with its own port: the first connection made wins. The error is that of the last
 // attempt to fail.
 Connection connectToFirst(const QByteArrayList& addresses, double deadline);
+
+struct TimedConnection {
+    Connection connection;
+    // From the start of the attempt until it ended.
+    double seconds = 0;
+};
+// Tries them all at once, each to the end: one result for each address, in their order.
+std::vector<TimedConnection> connectToAll(const QByteArrayList& addresses, double deadline);
+
+// Whether the server answered the first request of a TCP connection that took this long to make, as the kernel tells:
+// false where it answered only a request sent again, or where the kernel cannot tell. A slow answer to the first is no
+// lost packet.
+bool wasAnsweredAtFirst(const FileDescriptor& socket, double secondsToConnect);
 
 // True for a socket whose connect() to an unused local port was answered by itself.
 bool isConnectedToItself(const FileDescriptor&);

@@ -100,6 +100,27 @@ TEST(Check, TheInternetProbeTellsAQuickConnectionFromASlowOneAndAsksTheServersTh
     // Open again before the system asks a second time.
     shell("(sleep 0.4; " + open + ") >/dev/null 2>&1 &");
     EXPECT_EQ(wait(probeInternet()), Reachability::unsteady);
+
+    // On a slow link the system asks again before the first answer can come: that is no loss. A first request that is
+    // dropped there is one.
+    const auto fast = qScopeGuard([] { shell("delay off"); });
+    for (const char* seconds : {"1.2", "3"}) {
+        shell(QString("delay ") + seconds);
+        EXPECT_EQ(wait(probeInternet()), Reachability::steady) << seconds;
+    }
+    shell("delay 1.2");
+    shell(blocked);
+    shell("(sleep 1; " + open + ") >/dev/null 2>&1 &");
+    EXPECT_EQ(wait(probeInternet()), Reachability::unsteady);
+}
+
+TEST(Check, PingTakesAnAnswerThatComesAfterTheNextEcho)
+{
+    const auto fast = qScopeGuard([] { shell("delay off"); });
+    shell("delay 3.5");
+    const CheckResult result = wait(check({.kind = ping, .target = "203.0.113.10", .timeout = 10}));
+    EXPECT_TRUE(result.ok) << result.message.value_or("").toStdString();
+    EXPECT_GT(result.ms.value_or(0), 3500);
 }
 
 TEST(Check, TargetsThatHangHoldNobodyUp)
@@ -243,6 +264,12 @@ TEST(Webhook, SpeaksEachReceiversFormat)
                   "The server answered HTTP " + QString(status));
         EXPECT_EQ(wait(fetchData("http://hooks.test", "*/*")), "[]") << status;
     }
+    // Each try of an event tells when it happened.
+    Webhook::Event dated = up;
+    dated.date = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    EXPECT_EQ(wait(Webhook::send(dated, "https://hooks.test/x")), std::nullopt);
+    EXPECT_TRUE(wait(fetchData("http://hooks.test", "*/*")).contains("2026-01-02T03:04:05Z"));
+
     EXPECT_EQ(wait(Webhook::send(up, "hooks.test")), "Invalid webhook URL");
     EXPECT_EQ(wait(Webhook::send(up, "https://failing.test")), "The server answered HTTP 500");
     EXPECT_EQ(wait(Webhook::send(up, "https://server.test:9")), "Could not connect to the server.");

@@ -62,7 +62,9 @@ protected:
                         ++probes;
                         probedServers = servers;
                         const bool isReachable = hasInternet || (!servers.isEmpty() && serversAnswer);
-                        return answer(isReachable ? Reachability::steady : Reachability::unreachable);
+                        if (!isReachable)
+                            return answer(Reachability::unreachable);
+                        return answer(isLossy ? Reachability::unsteady : Reachability::steady);
                     },
                 .fetchCertificateExpiry =
                     [this](const QUrl&, double) {
@@ -71,13 +73,18 @@ protected:
                     },
                 .sendWebhook =
                     [this](const Webhook::Event& event, const QString&) {
+                        using enum Webhook::Outcome::Kind;
                         posts.append(event.text());
+                        postDates.append(event.date);
                         if (webhookFailures > 0) {
                             --webhookFailures;
-                            return answer(std::optional<QString>("The server answered HTTP 502"));
+                            return answer(Webhook::Outcome{refused, "The server answered HTTP 502"});
                         }
-                        return webhookHeld ? later(*std::exchange(webhookHeld, std::nullopt))
-                                           : answer(std::optional<QString>(webhookProblem));
+                        if (webhookUnanswered > 0) {
+                            --webhookUnanswered;
+                            return answer(Webhook::Outcome{unanswered, "The request timed out."});
+                        }
+                        return answer(Webhook::Outcome{});
                     },
                 .notificationStatus = [] { return answer(NotificationStatus::authorized); },
                 .postNotification = [this](const Notification& shown) { alerts += shown.title + " | " + shown.body; },
@@ -99,6 +106,14 @@ protected:
         engine->upsertGroup(group);
         api.groupID = group.id;
         engine->upsertMonitor(api);
+        clock.advance(0);
+    }
+
+    // Checks the monitor at once, with this result.
+    void checkAtOnce(std::optional<double> responseTime)
+    {
+        ms = responseTime;
+        engine->checkNow(api.id);
         clock.advance(0);
     }
 
@@ -130,6 +145,8 @@ protected:
     ManualClock clock;
     QProperty<bool> isOnline{true}, isSuspended, isLowPowerMode;
     bool hasInternet = true;
+    // Reached, but only after the system asked again.
+    bool isLossy = false;
     // Where the public resolvers are blocked, the servers that answered checks may still be reached.
     bool serversAnswer = false;
     QByteArrayList probedServers;
@@ -138,15 +155,15 @@ protected:
     // Response times, or failures, that the next checks give before ms.
     QList<std::optional<double>> script;
     CheckResult::Failure failureKind = CheckResult::Failure::silence;
-    int webhookFailures = 0;
+    // The next posts that are refused, and after them those that are sent but never answered.
+    int webhookFailures = 0, webhookUnanswered = 0;
     std::optional<Completion<CheckResult>> held;
     std::optional<Completion<bool>> pathHeld;
     QSet<QString> failingTargets;
-    std::optional<Completion<std::optional<QString>>> webhookHeld;
-    std::optional<QString> webhookProblem;
     std::optional<QDateTime> expiry;
     int checks = 0, fetches = 0, probes = 0, badge = -1;
     QStringList alerts, posts;
+    QList<std::optional<QDateTime>> postDates;
     MonitorConfig api{.name = "API", .target = "a.test"};
     std::optional<InfraMonitor> engine;
 };
@@ -336,35 +353,30 @@ TEST_F(Engine, AFailedPostIsTriedAgainAndAnUpGoesOnlyWhereItsDownArrived)
     api.failuresBeforeAlert = 1;
     api.interval = 3600;
     save();
-    const auto checkNow = [&](std::optional<double> responseTime) {
-        ms = responseTime;
-        engine->checkNow(api.id);
-        clock.advance(0);
-    };
     const QString down = "🔴 API is down: a.test (Timed out) · Lab";
     // Tried five times over four minutes, then given up; the up that waited for it stays unsent.
     webhookFailures = 5;
-    checkNow(failure);
-    checkNow(10);
+    checkAtOnce(failure);
+    checkAtOnce(10);
     clock.advance(300);
     EXPECT_EQ(posts, QStringList(5, down));
     // A receiver that refused them all gets one try of each post, until it accepts one.
     webhookFailures = 1;
-    checkNow(failure);
+    checkAtOnce(failure);
     clock.advance(300);
     EXPECT_EQ(posts, QStringList(6, down));
-    checkNow(10);
-    checkNow(failure);
-    checkNow(10);
+    checkAtOnce(10);
+    checkAtOnce(failure);
+    checkAtOnce(10);
     EXPECT_EQ(posts.size(), 8);
     EXPECT_TRUE(posts.last().startsWith("🟢 API is back up")) << posts.last();
 
     // An up waits for the tries of its down, and follows it.
     posts.clear();
     webhookFailures = 3;
-    checkNow(failure);
+    checkAtOnce(failure);
     clock.advance(10);
-    checkNow(10);
+    checkAtOnce(10);
     clock.advance(70);
     EXPECT_EQ(posts, QStringList(3, down));
     clock.advance(10);
@@ -375,23 +387,82 @@ TEST_F(Engine, AFailedPostIsTriedAgainAndAnUpGoesOnlyWhereItsDownArrived)
     MonitorGroup lab = engine->groups.value().first();
     lab.webhookURL = " ";
     engine->upsertGroup(lab);
-    checkNow(failure);
+    checkAtOnce(failure);
     lab.webhookURL = "https://hooks.test";
     engine->upsertGroup(lab);
-    checkNow(10);
+    checkAtOnce(10);
     EXPECT_THAT(posts, IsEmpty());
 
     // Down before a restart, whose alert went out then, or was still being tried.
     for (const bool isDelivered : {true, false}) {
         webhookFailures = isDelivered ? 0 : 1;
-        checkNow(failure);
+        checkAtOnce(failure);
         engine->saveHistory(InfraMonitor::Save::immediately);
         restart();
         posts.clear();
         clock.advance(10);
-        checkNow(10);
+        checkAtOnce(10);
         EXPECT_EQ(posts.size(), isDelivered ? 1 : 0) << isDelivered;
     }
+}
+
+TEST_F(Engine, UnderLastingLossASilenceCountsAfterTwoMinutesAndSaysSo)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 30;
+    save();
+    isLossy = true;
+    ms = failure;
+    // The first silence comes 30 s on; a burst of loss, or the first two minutes of a long one, raise nothing.
+    clock.advance(90);
+    clock.advance(60 - 1);
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_THAT(alerts, IsEmpty());
+    clock.advance(1);
+    EXPECT_EQ(state().status, down);
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre("API is down | a.test: Timed out while the network was losing packets · Lab"));
+
+    // An answer ends the wait, and a cut in the middle of the next one begins it again.
+    ms = 10;
+    clock.advance(30);
+    EXPECT_EQ(state().status, up);
+    takeAlerts();
+    ms = failure;
+    clock.advance(90);
+    hasInternet = false;
+    clock.advance(30);
+    hasInternet = true;
+    clock.advance(30 + 120 - 1);
+    EXPECT_EQ(state().status, waiting);
+    EXPECT_THAT(alerts, IsEmpty());
+    clock.advance(1);
+    EXPECT_EQ(state().status, down);
+}
+
+TEST_F(Engine, APostSentButNeverAnsweredIsNotSentAgainAndTheUpFollowsIt)
+{
+    api.failuresBeforeAlert = 1;
+    api.interval = 3600;
+    save();
+    webhookUnanswered = 2;
+    checkAtOnce(failure);
+    clock.advance(300);
+    checkAtOnce(10);
+    clock.advance(300);
+    EXPECT_THAT(posts,
+                ElementsAre("🔴 API is down: a.test (Timed out) · Lab", "🟢 API is back up after 5m: a.test · Lab"));
+
+    // The tries of one event tell when it happened, and a later event its own time.
+    posts.clear();
+    postDates.clear();
+    webhookFailures = 2;
+    const QDateTime downAt = clock.now();
+    checkAtOnce(failure);
+    clock.advance(60);
+    checkAtOnce(10);
+    EXPECT_EQ(posts.size(), 4);
+    EXPECT_THAT(postDates, ElementsAre(downAt, downAt, downAt, clock.now()));
 }
 
 TEST_F(Engine, RestsWhileOfflineAfterWakingAndInLowPowerMode)

@@ -58,3 +58,21 @@ TEST(HttpClient, KeepsItsConnectionsFromTheProgramsThatItStarts)
     run.stop();
     EXPECT_EQ(errorOf(std::move(endless)), "The request was cancelled.");
 }
+
+TEST(HttpClient, TellsWhetherARequestThatFailedHadBeenSentWhole)
+{
+    HttpClient client("");
+    const auto wasSent = [&](const QString& url) {
+        try {
+            wait(client.send({.url = QUrl(url), .method = "POST", .body = QByteArray(100'000, 'x'), .idleTimeout = 1}));
+        } catch (const TransportError& error) {
+            return std::optional(error.isRequestSent);
+        }
+        return std::optional<bool>();
+    };
+    // The receiver has it all, and answers only after the time-out.
+    EXPECT_EQ(wasSent("http://hooks.test/slow/3"), true);
+    // Nobody takes it.
+    EXPECT_EQ(wasSent("http://192.0.2.99/"), false);
+    EXPECT_EQ(wasSent("http://203.0.113.10:9/"), false);
+}

@@ -21,7 +21,9 @@ def get(url):
         return response.read()
 
 
-class MonitorAlerts(Scenario):
+class AlertsScenario(Scenario):
+    """A desktop that shows notifications, a server to watch and a webhook receiver, both as they should be."""
+
     def setUp(self):
         super().setUp()
         config = pathlib.Path.home() / "dunstrc"
@@ -36,14 +38,26 @@ class MonitorAlerts(Scenario):
         get(WEBHOOK)
         self.posts = []
 
-    def events(self, count):
+    def events(self, count, timeout=30):
         """All webhook events so far, once there are this many."""
         def collect():
-            self.posts += [json.loads(post["body"]) for post in json.loads(get(WEBHOOK))]
+            # By its address: on a slow link this program's own resolver gives up before an answer comes.
+            request = urllib.request.Request("http://203.0.113.10/alerts", headers={"Host": "hooks.test"})
+            self.posts += [json.loads(post["body"]) for post in json.loads(get(request))]
             return len(self.posts) >= count
 
-        wait_for(collect, lambda: f"{count} posts among {self.posts}")
+        wait_for(collect, lambda: f"{count} posts among {self.posts}", timeout)
         return sorted((post["event"], post["monitor"]) for post in self.posts)
+
+    def silence(self, address):
+        """The server drops every packet to this address until the test ends or speak() is called."""
+        run("on", "server", "sh", "-c", "nft add table inet silence && nft 'add chain inet silence input { type filter "
+            f"hook input priority 0 ; }}' && nft add rule inet silence input ip daddr {address} drop")
+        self.addCleanup(self.speak)
+
+    @staticmethod
+    def speak():
+        subprocess.run(["on", "server", "nft", "delete", "table", "inet", "silence"], stderr=subprocess.DEVNULL)
 
     def notifications(self, count):
         def collect():
@@ -52,6 +66,9 @@ class MonitorAlerts(Scenario):
             return len(shown) >= count and sorted((each["summary"]["data"], each["body"]["data"]) for each in shown)
 
         return wait_for(collect, f"{count} notifications")
+
+
+class MonitorAlerts(AlertsScenario):
 
     def test_a_cut_upstream_or_a_dropped_link_raises_nothing_more(self):
         """With one monitor down, the internet goes for 20 s behind the router, and later the link drops as a batch of

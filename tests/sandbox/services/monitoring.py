@@ -14,7 +14,8 @@ shop = {"server": None, "delay": 0, "status": 200}
 @site("hooks.test", "ntfy.sh", "hooks.slack.com", "chat.googleapis.com", "discord.com", "discordapp.com")
 async def receiver(request):
     """Keeps each post until a GET collects them. /moved/STATUS redirects to /alerts with that status; /flaky/COUNT
-    refuses its first COUNT posts with 503, and a GET of it makes it accept them all."""
+    refuses its first COUNT posts with 503, and a GET of it makes it accept them all; /slow/SECONDS keeps a post at once
+    and answers it that much later."""
     if request.path.startswith("/moved/"):
         return Response("", int(request.path.split("/")[2]), {"Location": "/alerts"})
     if request.path.startswith("/flaky/"):
@@ -27,6 +28,9 @@ async def receiver(request):
             return Response("Try later", 503)
     if request.method == "POST":
         posts.append({"host": request.host, "headers": request.headers, "body": request.body.decode()})
+        if request.path.startswith("/slow/"):
+            await asyncio.sleep(float(request.path.split("/")[2]))
+            return Response("", 200)
         return Response("", 204)
     return Response([posts.pop(0) for _ in range(len(posts))])
 
