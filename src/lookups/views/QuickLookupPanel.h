@@ -2,6 +2,8 @@
 
 #include "kit/RoundedWindow.h"
 
+#include <QTimer>
+
 namespace pelorin {
 
 class QuickLookupView;
@@ -18,8 +20,11 @@ public:
 private:
     QuickLookupPanel();
     bool event(QEvent*) override;
+    void lostFocus();
 
     QuickLookupView* m_view;
+    // Looks again at a focus that left the panel while the window manager still named it active.
+    QTimer m_focusCheck;
 };
 
 } // namespace pelorin
