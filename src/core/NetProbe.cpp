@@ -14,6 +14,8 @@
 #include <netinet/ip_icmp.h>
 #include <poll.h>
 
+#include <ranges>
+
 namespace pelorin::NetProbe {
 
 namespace {
@@ -80,8 +82,10 @@ std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> t
     const double start = monotonicSeconds();
     if (!m_socket.send(packet, m_target.storage))
         return std::nullopt;
-    m_sentAt.erase(m_sentAt.begin(), m_sentAt.lower_bound(oldest.value_or(sequence)));
-    m_sentAt[sequence] = start;
+    constexpr qsizetype mostSentTimes = 64;
+    if (m_sentAt.size() == mostSentTimes)
+        m_sentAt.removeFirst();
+    m_sentAt.append({sequence, start});
 
     const double deadline = start + timeout;
     while (monotonicSeconds() < deadline && Socket::wait(m_socket.descriptor(), POLLIN, deadline)) {
@@ -93,21 +97,28 @@ std::optional<EchoReply> ICMPSocket::echo(quint16 sequence, std::optional<int> t
             continue;
         const QString from = numericHost(datagram->sender);
         const EchoReply reply{answer->kind, from, rtt, answer->code};
-        const bool isLateReply = answer->kind == EchoReply::Kind::echo && from == m_target.address && oldest &&
-                                 answer->sequence >= *oldest && answer->sequence < sequence &&
-                                 m_sentAt.contains(answer->sequence);
-        if (isLateReply)
-            return EchoReply{answer->kind, from, (now - m_sentAt[answer->sequence]) * 1000, answer->code};
         if (answer->sequence != sequence) {
+            const auto sent = sentAt(answer->sequence);
+            const EchoReply late{answer->kind, from, sent ? (now - *sent) * 1000 : rtt, answer->code};
+            const bool isLateReply = answer->kind == EchoReply::Kind::echo && from == m_target.address && oldest &&
+                                     answer->sequence >= *oldest && answer->sequence < sequence && sent;
+            if (isLateReply)
+                return late;
             constexpr qsizetype mostLateReports = 64;
             if (answer->kind != EchoReply::Kind::echo && m_lateReports.size() < mostLateReports)
-                m_lateReports.append({answer->sequence, reply});
+                m_lateReports.append({answer->sequence, late});
             continue;
         }
         if (answer->kind != EchoReply::Kind::echo || from == m_target.address)
             return reply;
     }
     return std::nullopt;
+}
+
+std::optional<double> ICMPSocket::sentAt(quint16 sequence) const
+{
+    const auto sent = std::ranges::find(m_sentAt | std::views::reverse, sequence, &std::pair<quint16, double>::first);
+    return sent != m_sentAt.rend() ? std::optional(sent->second) : std::nullopt;
 }
 
 std::optional<EchoReply::Kind> ICMPSocket::matchReply(QByteArrayView datagram, quint16 sequence) const

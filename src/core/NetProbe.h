@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-#include <map>
-
 // Probes that block the calling thread: run them on a WorkerPool.
 namespace pelorin::NetProbe {
 
@@ -82,8 +80,9 @@ public:
     std::optional<EchoReply> echo(quint16 sequence, std::optional<int> ttl, int payloadSize, double timeout,
                                   std::optional<quint16> oldest = std::nullopt);
     std::optional<EchoReply::Kind> matchReply(QByteArrayView datagram, quint16 sequence) const;
-    // The reports on earlier echoes that came while a later one was awaited, oldest first: a router that finds no way
-    // to the destination may take seconds to say so. Taking them empties the list.
+    // The reports on earlier echoes that came while a later one was awaited, oldest first, each with the round trip of
+    // its own echo: a router that finds no way to the destination may take seconds to say so. Taking them empties the
+    // list.
     QList<LateReport> takeLateReports() { return std::exchange(m_lateReports, {}); }
 
 private:
@@ -96,12 +95,14 @@ private:
     QByteArray request(quint16 sequence, int payloadSize) const;
     // An answer to one of this socket's echoes.
     std::optional<Answer> answerIn(QByteArrayView datagram) const;
+    std::optional<double> sentAt(quint16 sequence) const;
 
     Target m_target;
     EchoSocket m_socket;
     QList<LateReport> m_lateReports;
-    // When each echo that a late reply may still answer was sent, in monotonicSeconds().
-    std::map<quint16, double> m_sentAt;
+    // When the latest echoes were sent, in monotonicSeconds(), newest last: a late reply or report takes its round
+    // trip from its own echo.
+    QList<std::pair<quint16, double>> m_sentAt;
 };
 
 enum class Family { ipv4, ipv6 };

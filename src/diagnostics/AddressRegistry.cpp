@@ -95,6 +95,8 @@ const QList<IPv6Range>& ipv6Ranges()
         ipv6Range("f000::", 5, "Reserved"),
         ipv6Range("f800::", 6, "Reserved"),
         ipv6Range("fe00::", 9, "Reserved"),
+        // Given back when site-local addresses were deprecated.
+        ipv6Range("fec0::", 10, "Reserved (deprecated site-local)"),
     };
     return ranges;
 }

@@ -12,14 +12,23 @@ namespace {
 constexpr int highestPort = 65535;
 constexpr size_t enoughPorts = 10'000;
 
-QList<int> numbersOf(const QString& item)
+// The first and last port of an item, when every piece of it is a port number and it ends where it should.
+std::optional<std::pair<int, int>> rangeOf(const QString& item)
 {
+    // "-1" is no port and "1-" half a range.
+    if (item.startsWith('-') || item.endsWith('-'))
+        return std::nullopt;
     QList<int> numbers;
-    for (const QString& piece : item.split('-')) {
-        if (const auto number = parseInteger(piece); number && *number <= highestPort)
-            numbers.append(int(*number));
+    for (const QString& piece : item.split('-', Qt::SkipEmptyParts)) {
+        const auto number = parseInteger(piece);
+        if (!number || *number > highestPort)
+            return std::nullopt;
+        numbers.append(int(*number));
     }
-    return numbers;
+    if (numbers.isEmpty() || numbers.size() > 2)
+        return std::nullopt;
+    const std::pair range(std::max(numbers.first(), 1), numbers.last());
+    return range.first <= range.second ? std::optional(range) : std::nullopt;
 }
 
 } // namespace
@@ -53,26 +62,44 @@ QList<quint16> portList(PortPreset preset, const QString& customText)
     Q_UNREACHABLE();
 }
 
-QList<quint16> parsePortList(const QString& text)
+PortListReading readPortList(const QString& text)
 {
+    PortListReading reading;
     std::bitset<highestPort + 1> isChosen;
     for (const QString& item : QString(text).replace(',', ' ').split(' ', Qt::SkipEmptyParts)) {
-        // "-1" is no port and "1-" half a range.
-        const QList<int> numbers = numbersOf(item);
-        if (numbers.isEmpty() || numbers.size() > 2 || item.startsWith('-') || item.endsWith('-'))
+        const auto range = rangeOf(item);
+        if (!range) {
+            reading.passedOver.append(item);
             continue;
-        for (int port = std::max(numbers.first(), 1); port <= numbers.last(); ++port)
+        }
+        for (int port = range->first; port <= range->second; ++port)
             isChosen.set(size_t(port));
         if (isChosen.count() > enoughPorts)
             break;
     }
 
-    QList<quint16> ports;
     for (size_t port = 1; port < isChosen.size(); ++port) {
         if (isChosen[port])
-            ports.append(quint16(port));
+            reading.ports.append(quint16(port));
     }
-    return ports;
+    return reading;
+}
+
+QList<quint16> parsePortList(const QString& text)
+{
+    return readPortList(text).ports;
+}
+
+std::optional<QString> passedOverText(const QStringList& items)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    QStringList quoted;
+    for (const QString& item : items)
+        quoted.append("“" + item + "”");
+    const QString last = quoted.takeLast();
+    const QString list = quoted.isEmpty() ? last : quoted.join(", ") + " and " + last;
+    return "Passed over " + list + ": a port is a number from 1 to 65535, and a range two of them, the lower first.";
 }
 
 QString portCountText(qsizetype count)

@@ -11,13 +11,25 @@ void TraceHop::record(const std::optional<NetProbe::EchoReply>& reply)
     if (!reply)
         return;
 
-    const double rtt = reply->rtt;
+    takeAnswer(*reply);
+    last = reply->rtt;
+}
+
+void TraceHop::recordLate(const NetProbe::EchoReply& report)
+{
+    takeAnswer(report);
+}
+
+void TraceHop::takeAnswer(const NetProbe::EchoReply& reply)
+{
+    const double rtt = reply.rtt;
     ++received;
-    address = address.value_or(reply->from);
-    unreachable = reply->kind == NetProbe::EchoReply::Kind::unreachable
-                      ? std::optional(NetProbe::unreachableText(*reply))
-                      : std::nullopt;
-    last = rtt;
+    address = address.value_or(reply.from);
+    // Unless the latest probe was answered, this is the latest word.
+    if (!last)
+        unreachable = reply.kind == NetProbe::EchoReply::Kind::unreachable
+                          ? std::optional(NetProbe::unreachableText(reply))
+                          : std::nullopt;
     best = std::min(best.value_or(rtt), rtt);
     worst = std::max(worst.value_or(rtt), rtt);
     sum += rtt;

@@ -17,6 +17,8 @@ struct HopDescription {
 struct TraceHop : HopDescription {
     // Counts one probe, answered or not.
     void record(const std::optional<NetProbe::EchoReply>&);
+    // Counts a report that came too late for its probe, which was counted as lost, as that probe's answer.
+    void recordLate(const NetProbe::EchoReply&);
 
     std::optional<double> average() const;
     // From 0 to 1.
@@ -38,6 +40,9 @@ struct TraceHop : HopDescription {
     std::optional<QString> unreachable;
 
     bool operator==(const TraceHop&) const = default;
+
+private:
+    void takeAnswer(const NetProbe::EchoReply&);
 };
 
 } // namespace pelorin

@@ -14,6 +14,8 @@ constexpr int payloadSize = 56;
 constexpr double probeTimeout = 2;
 constexpr double roundInterval = 1;
 constexpr int sequencesPerRound = 64;
+// A report on a probe is still taken this many rounds after it.
+constexpr qint64 roundsOfLateReports = 4;
 
 struct HopInfo {
     std::optional<QString> network;
@@ -40,9 +42,14 @@ Task<HopInfo> hopInfo(QString address, RunToken token)
 }
 
 // The route goes no further than the destination's reply, or than a router's report that it cannot be reached.
-bool endsTheRoute(const std::optional<EchoReply>& reply)
+bool endsTheRoute(const EchoReply& reply)
 {
-    return reply && reply->kind != EchoReply::Kind::timeExceeded;
+    return reply.kind != EchoReply::Kind::timeExceeded;
+}
+
+quint16 sequenceOf(qint64 round, int ttl)
+{
+    return quint16(round * sequencesPerRound + ttl);
 }
 
 } // namespace
@@ -59,6 +66,7 @@ void TraceModel::start(const QString& host)
     error = std::nullopt;
     target = std::nullopt;
     m_described.clear();
+    m_unanswered.clear();
     m_lookups.start();
     running = true;
     run(name, m_run.start());
@@ -74,10 +82,15 @@ QString TraceModel::statusText() const
 {
     QString progress = "Destination not reached yet";
     if (reached)
-        progress = QString::number(hops->size()) + " hops";
+        progress = hopCountText();
     else if (const auto report = unreachableReport())
         progress = *report;
     return progress + " · round " + QString::number(rounds);
+}
+
+QString TraceModel::hopCountText() const
+{
+    return QString::number(hops->size()) + (hops->size() == 1 ? " hop" : " hops");
 }
 
 std::optional<QString> TraceModel::unreachableReport() const
@@ -113,66 +126,106 @@ Task<> TraceModel::run(QString host, RunToken token)
 
 Task<> TraceModel::traceLoop(NetProbe::Target resolved, RunToken token)
 {
+    // Held by the probes out as well, so that none of them loses its socket when the run ends.
+    const auto sockets = std::make_shared<HopSockets>();
     for (qsizetype hopCount = maxHops; !token.isStale();) {
         const double next = m_clock.uptime() + roundInterval;
-        const Replies replies = co_await probeRound(m_probe, resolved, hopCount, rounds);
+        const Answers answers = co_await probeRound(m_probe, sockets, resolved, hopCount, rounds);
         if (token.isStale())
             co_return;
-        if (const auto end = std::ranges::find_if(replies, endsTheRoute); end != replies.end()) {
-            hopCount = end - replies.begin() + 1;
-            // Only the destination itself tells that it was reached; a router's report says that it was not.
-            reached = (*end)->from == resolved.address;
+        const LateAnswers late = takeLateAnswers(answers);
+        for (qsizetype index = 0; index < answers.size(); ++index) {
+            std::optional<EchoReply> end = answers[index].reply;
+            if (!end || !endsTheRoute(*end)) {
+                const auto report = std::ranges::find_if(late[index], endsTheRoute);
+                end = report != late[index].end() ? std::optional(*report) : std::nullopt;
+            }
+            if (end) {
+                hopCount = index + 1;
+                // Only the destination itself tells that it was reached; a router's report says that it was not.
+                reached = end->from == resolved.address;
+                break;
+            }
         }
-        applyRound(replies.first(hopCount));
+        applyRound(answers.first(hopCount), late);
         rounds = rounds + 1;
         co_await m_clock.sleep(next - m_clock.uptime(), token);
     }
 }
 
-std::optional<EchoReply> TraceModel::probeHop(const NetProbe::Target& target, quint16 sequence, int ttl)
+TraceModel::HopAnswer TraceModel::probeHop(HopSocket& socket, const NetProbe::Target& target, quint16 sequence, int ttl)
 {
-    return NetProbe::ICMPSocket(target).echo(sequence, ttl, payloadSize, probeTimeout);
+    if (!socket)
+        socket.emplace(target);
+    auto reply = socket->echo(sequence, ttl, payloadSize, probeTimeout);
+    return {std::move(reply), socket->takeLateReports()};
 }
 
-Task<TraceModel::Replies> TraceModel::probeRound(HopProbe probe, NetProbe::Target target, qsizetype hopCount,
-                                                 qint64 round)
+Task<TraceModel::Answers> TraceModel::probeRound(HopProbe probe, std::shared_ptr<HopSockets> sockets,
+                                                 NetProbe::Target target, qsizetype hopCount, qint64 round)
 {
-    std::vector<Task<std::optional<EchoReply>>> probes;
+    // Each TTL's socket is used by one probe at a time: a round starts once all probes of the last one are back.
+    std::vector<Task<HopAnswer>> probes;
     for (int ttl = 1; ttl <= hopCount; ++ttl) {
-        const auto sequence = quint16(round * sequencesPerRound + ttl);
-        probes.push_back(WorkerPool::network().run([=] { return probe(target, sequence, ttl); }));
+        const quint16 sequence = sequenceOf(round, ttl);
+        probes.push_back(WorkerPool::network().run([=] { return probe((*sockets)[ttl - 1], target, sequence, ttl); }));
     }
     // A probe without a socket fails the round, but only once the others are back: none of them may still be out when
     // the run has ended and the next one starts.
-    Replies replies;
+    Answers answers;
     std::exception_ptr failure;
     for (auto& pending : probes) {
         try {
-            replies.append(co_await pending);
+            answers.append(co_await pending);
         } catch (...) {
             failure = failure ? failure : std::current_exception();
         }
     }
     if (failure)
         std::rethrow_exception(failure);
-    co_return replies;
+    co_return answers;
 }
 
-void TraceModel::applyRound(const Replies& replies)
+TraceModel::LateAnswers TraceModel::takeLateAnswers(const Answers& answers)
+{
+    // A report answers a probe that was counted as lost, once.
+    LateAnswers late(answers.size());
+    for (qsizetype index = 0; index < answers.size(); ++index) {
+        for (const auto& [sequence, report] : answers[index].lateReports) {
+            if (m_unanswered.remove(sequence))
+                late[index].append(report);
+        }
+    }
+    m_unanswered.removeIf([this](const auto& entry) { return entry.value() + roundsOfLateReports <= rounds; });
+    for (qsizetype index = 0; index < answers.size(); ++index) {
+        if (!answers[index].reply)
+            m_unanswered.insert(sequenceOf(rounds, int(index) + 1), rounds);
+    }
+    return late;
+}
+
+void TraceModel::applyRound(const Answers& answers, const LateAnswers& late)
 {
     hops.modify([&](QList<TraceHop>& rows) {
-        rows.resize(replies.size());
+        rows.resize(answers.size());
         for (int index = 0; index < rows.size(); ++index) {
             rows[index].ttl = index + 1;
-            rows[index].record(replies[index]);
+            rows[index].record(answers[index].reply);
+            for (const EchoReply& report : late[index])
+                rows[index].recordLate(report);
         }
         // A row can get an address that was described earlier, as when the destination's first reply at its own TTL
         // was lost and it stood one row further down.
         applyDescriptions(rows);
     });
-    for (const auto& reply : replies) {
-        if (reply && !m_described.contains(reply->from))
-            describeHop(reply->from, m_lookups.token());
+    for (qsizetype index = 0; index < answers.size(); ++index) {
+        QList<EchoReply> heard = late[index];
+        if (const auto& reply = answers[index].reply)
+            heard.append(*reply);
+        for (const EchoReply& each : heard) {
+            if (!m_described.contains(each.from))
+                describeHop(each.from, m_lookups.token());
+        }
     }
 }
 

@@ -160,14 +160,22 @@ CheckResult checkPing(const MonitorConfig& monitor)
     // Connecting a datagram socket only looks up the route.
     if (const int error = Socket::beginConnect(socket.target().storage, SOCK_DGRAM).error; error != 0)
         return connectionFailure(error);
+    using Kind = NetProbe::EchoReply::Kind;
+    // In the words of the router's latest report, which may come after the next echo was sent.
     std::optional<QString> unreachable;
+    const auto take = [&](const NetProbe::EchoReply& report) {
+        if (report.kind == Kind::unreachable)
+            unreachable = NetProbe::unreachableText(report);
+    };
     for (quint16 sequence = 1; sequence <= 3; ++sequence) {
         // An answer that comes after the next echo was sent still tells that the host answers, on a slow link.
         const auto reply = socket.echo(sequence, std::nullopt, 56, std::min(monitor.boundedTimeout(), 3.0), 1);
-        if (reply && reply->kind == NetProbe::EchoReply::Kind::echo)
+        if (reply && reply->kind == Kind::echo)
             return success(reply->rtt);
-        if (reply && reply->kind == NetProbe::EchoReply::Kind::unreachable)
-            unreachable = "Host unreachable";
+        for (const NetProbe::LateReport& late : socket.takeLateReports())
+            take(late.reply);
+        if (reply)
+            take(*reply);
     }
     return failure(unreachable.value_or("No reply"), silence);
 }

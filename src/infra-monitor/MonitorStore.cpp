@@ -275,9 +275,10 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     }
     if (kept.isEmpty() && lost.isEmpty())
         return loaded;
-    QString problem =
-        "Your monitors' " + listText(contents) +
-        (contents.size() == 1 ? " couldn't be read and starts afresh." : " couldn't be read and start afresh.");
+    // "Recent results" are more than one thing too.
+    const bool isPlural = contents.size() > 1 || contents.first() == newResultsFile.content;
+    QString problem = "Your monitors' " + listText(contents) +
+                      (isPlural ? " couldn't be read and start afresh." : " couldn't be read and starts afresh.");
     if (!kept.isEmpty())
         problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + listText(kept) + '.';
     loaded.problem = (QStringList{problem} + lost).join(' ');

@@ -11,7 +11,7 @@ QString registryDateText(const QString& text, const QDateTime& now)
         return text;
     const int daysAhead = wholeDaysBetween(now, *date);
     const int days = std::abs(daysAhead);
-    const QString amount = days < 60    ? QString::number(days) + " days"
+    const QString amount = days < 60    ? QString::number(days) + (days == 1 ? " day" : " days")
                            : days < 730 ? QString::number(days / 30) + " months"
                                         : QString::number(days / 365) + " years";
     return longDateText(*date) + " (" + (daysAhead >= 0 ? "in " + amount : amount + " ago") + ')';

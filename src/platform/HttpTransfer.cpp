@@ -16,6 +16,11 @@ using Kind = TransportError::Kind;
 
 namespace {
 
+bool isAsciiDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
 // The authorities that libcurl would read, read once for all transfers and again after a day, as libcurl itself would.
 // Each transfer thread would otherwise read the whole file for itself, which costs tens of milliseconds of processor
 // time while other threads hold OpenSSL's locks.
@@ -137,7 +142,12 @@ size_t HttpTransfer::receiveHeader(char* data, size_t, size_t size, void* transf
         const QList<QByteArray> words = line.simplified().split(' ');
         const QString version = QString::fromLatin1(words.first().mid(5));
         response.protocol = version.startsWith('1') ? "http/" + version : "h" + version;
-        response.status = words.value(1).toInt();
+        // Three digits from 100 on, as libcurl asks of HTTP/1, although it takes "HTTP/2 -200".
+        const QByteArray status = words.value(1);
+        self.m_isGarbled = status.size() != 3 || !std::ranges::all_of(status, isAsciiDigit) || status < "100";
+        if (self.m_isGarbled)
+            return CURL_WRITEFUNC_ERROR;
+        response.status = status.toInt();
         response.headers.clear();
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
         response.headers.append({line.first(colon), line.sliced(colon + 1).trimmed()});
@@ -207,9 +217,18 @@ Kind HttpTransfer::failureKind(CURLcode result) const
     long systemError = 0;
     curl_easy_getinfo(m_handle, CURLINFO_OS_ERRNO, &systemError);
 
+    if (m_isGarbled)
+        return Kind::badServerResponse;
     switch (result) {
     case CURLE_OPERATION_TIMEDOUT: return Kind::timedOut;
-    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        // Said of an address that leads elsewhere than to http or https, and of an answer that has no status line or
+        // one whose status is not three digits.
+        char* url = nullptr;
+        curl_easy_getinfo(m_handle, CURLINFO_EFFECTIVE_URL, &url);
+        const QString scheme = QUrl::fromEncoded(url ? url : "").scheme();
+        return scheme == "http" || scheme == "https" ? Kind::badServerResponse : Kind::unsupportedURL;
+    }
     case CURLE_URL_MALFORMAT: return Kind::unsupportedURL;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY: return Kind::cannotFindHost;

@@ -40,6 +40,8 @@ private:
     double m_start;
     double m_lastActivity;
     bool m_isFinishedEarly = false;
+    // The status line was not one.
+    bool m_isGarbled = false;
 };
 
 } // namespace pelorin

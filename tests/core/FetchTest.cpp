@@ -28,6 +28,13 @@ TEST(Fetch, FailsWithTheRightText)
         {"https://lab.test/truncated", "The network connection was lost."},
         {"file:///etc/passwd", "The address is not supported."},
         {"https://lab.test/redirect?to=file:///etc/passwd", "The address is not supported."},
+        {"https://lab.test/answer?with=Hello", "The server's answer could not be understood."},
+        {"https://lab.test/redirect?to=/answer?with=Hello", "The server's answer could not be understood."},
+        {"http://lab.test/answer?with=HTTP/1.1 -200 OK%0D%0A%0D%0A", "The server's answer could not be understood."},
+        {"http://lab.test/answer?with=HTTP/1.1 2000000000000000000000 OK%0D%0A%0D%0A",
+         "The server's answer could not be understood."},
+        {"http://lab.test/answer?with=HTTP/2 -200%0D%0A%0D%0A", "The server's answer could not be understood."},
+        {"http://lab.test/answer?with=HTTP/1.1 099 Low%0D%0A%0D%0A", "The server's answer could not be understood."},
     };
     for (const auto& [url, text] : cases)
         EXPECT_EQ(errorOf(fetchText(url)), text) << url;

@@ -55,13 +55,24 @@ TEST(PortList, ReadsWhatMakesSense)
     const std::pair<QString, Ports> cases[] = {
         {"443,,22 80", {22, 80, 443}},
         {"81, 80-82, 80", {80, 81, 82}},
-        {"80-x x-90 +22 7--8", {7, 8, 22, 80, 90}},
+        {"+22 7--8", {7, 8, 22}},
         {"0-2 65534-65535", {1, 2, 65534, 65535}},
+        {"80-x x-90 80-65536 1-99999 abc-80", {}},
         {"0 90-80 65536 1-2-3 22;23 24\t25 26\n", {}},
         {"-1 1- -1-2 3-4- - --", {}},
     };
-    for (const auto& [text, ports] : cases)
-        EXPECT_EQ(parsePortList(text), ports) << text;
+    for (const auto& [text, ports] : cases) {
+        const PortListReading reading = readPortList(text);
+        EXPECT_EQ(reading.ports, ports) << text;
+        // Every item that gives no port is named.
+        EXPECT_EQ(reading.passedOver.size(),
+                  ports.isEmpty() ? text.split(QRegularExpression("[, ]+"), Qt::SkipEmptyParts).size() : 0)
+            << text;
+    }
+    EXPECT_EQ(passedOverText(readPortList("22 80-65536, abc-80").passedOver),
+              "Passed over “80-65536” and “abc-80”: a port is a number from 1 to 65535, and a range two of them, the "
+              "lower first.");
+    EXPECT_EQ(passedOverText({}), std::nullopt);
     EXPECT_EQ(parsePortList("1-65535").size(), 65535);
     EXPECT_EQ(parsePortList("1-6000,7000-12000,20000").size(), 11001);
 }
@@ -140,10 +151,14 @@ TEST(PortScanView, ScansThePortsOfThePreset)
     EXPECT_TRUE(stage.waitForText("0 ports"));
     stage.type("Custom ports", "-1 8080");
     EXPECT_TRUE(stage.waitForText("1 port"));
+    EXPECT_TRUE(stage.shows("Passed over “-1”: a port is a number from 1 to 65535, and a range two of them, the lower "
+                            "first."));
     stage.type("Custom ports", "81-83");
     stage.press(Qt::Key_Return);
     ASSERT_TRUE(stage.waitForText("0 open of 3"));
     EXPECT_TRUE(stage.shows("No open ports found in this range."));
+    EXPECT_TRUE(
+        std::ranges::none_of(stage.texts(), [](const QString& text) { return text.startsWith("Passed over"); }));
     EXPECT_EQ(Defaults::standard().get<QString>("portScanCustom"), "81-83");
 
     stage.type("Host or IP address", "missing.test");

@@ -93,29 +93,32 @@ TEST(Subnet, NamesTheSpecialRangesAsTheRegistriesDo)
         {"fe80::1", "Link-local"},
         {"ff02::1", "Multicast"},
         {"4000::1", "Reserved"},
+        {"fec0::1", "Reserved (deprecated site-local)"},
         {"2606:4700::1111", "Global"},
     };
     QStringList addresses;
     for (const auto& [query, type] : cases)
         addresses.append(query.section('/', 0, 0));
     // A second opinion on each case: the flags of Python's reading of the same registries.
-    const QStringList flags = shell("python3 -c 'import ipaddress, sys\n"
-                                    "for text in sys.argv[1:]:\n"
-                                    "    a = ipaddress.ip_address(text)\n"
-                                    "    names = [\"is_global\", \"is_multicast\", \"is_reserved\", \"is_loopback\", "
-                                    "\"is_link_local\", \"is_unspecified\"]\n"
-                                    "    mapped = [\"ipv4_mapped\"] if getattr(a, \"ipv4_mapped\", None) else []\n"
-                                    "    print(\" \".join([name for name in names if getattr(a, name)] + mapped))' " +
-                                    addresses.join(' '))
-                                  .split('\n');
+    const QStringList flags =
+        shell("python3 -c 'import ipaddress, sys\n"
+              "for text in sys.argv[1:]:\n"
+              "    a = ipaddress.ip_address(text)\n"
+              "    names = [\"is_global\", \"is_multicast\", \"is_reserved\", \"is_loopback\", "
+              "\"is_link_local\", \"is_unspecified\", \"is_site_local\"]\n"
+              "    mapped = [\"ipv4_mapped\"] if getattr(a, \"ipv4_mapped\", None) else []\n"
+              "    print(\" \".join([name for name in names if getattr(a, name, False)] + mapped))' " +
+              addresses.join(' '))
+            .split('\n');
     ASSERT_EQ(flags.size(), std::size(cases) + 1);
     for (size_t index = 0; index < std::size(cases); ++index) {
         const auto& [query, type] = cases[index];
         const QStringList seen = linesOf(query).filter(QRegularExpression("^Type="));
         EXPECT_EQ(seen, QStringList{"Type=" + type}) << query;
         const QStringList python = flags[qsizetype(index)].split(' ', Qt::SkipEmptyParts);
-        const bool isSpecial =
-            !python.contains("is_global") || python.contains("is_multicast") || python.contains("is_reserved");
+        // Python counts the deprecated site-local block as global, which the address registry has reserved.
+        const bool isSpecial = !python.contains("is_global") || python.contains("is_multicast") ||
+                               python.contains("is_reserved") || python.contains("is_site_local");
         EXPECT_EQ(isSpecial, type != "Public" && type != "Global") << query;
         for (const auto& [flag, name] : {std::pair{"is_loopback", "Loopback"},
                                          {"is_link_local", "Link-local"},
@@ -123,8 +126,9 @@ TEST(Subnet, NamesTheSpecialRangesAsTheRegistriesDo)
                                          {"is_unspecified", "Unspecified"},
                                          {"ipv4_mapped", "IPv4-mapped"}})
             EXPECT_EQ(python.contains(flag), type.startsWith(name)) << query << ' ' << flag;
-        if (type == "Reserved")
-            EXPECT_TRUE(python.contains("is_reserved")) << query;
+        if (type.startsWith("Reserved"))
+            EXPECT_TRUE(python.contains("is_reserved") || python.contains("is_site_local")) << query;
+        EXPECT_EQ(python.contains("is_site_local"), type.endsWith("site-local)")) << query;
     }
 }
 

@@ -1,25 +1,11 @@
 #pragma once
 
+#include "support/FirewallRule.h"
 #include "support/ManualClock.h"
 #include "support/Support.h"
 
 // The path from the client to the server: ways to disturb it, and a second opinion on it.
 namespace pelorin {
-
-// An nftables rule on a test host for as long as this lives.
-class FirewallRule {
-public:
-    FirewallRule(QString host, const QString& hook, const QString& rule) : m_host(std::move(host))
-    {
-        shell(QString("on %1 nft 'add table inet test; add chain inet test rules { type filter hook %2 priority 0; }; "
-                      "add rule inet test rules %3'")
-                  .arg(m_host, hook, rule));
-    }
-    ~FirewallRule() { shell("on " + m_host + " nft delete table inet test"); }
-
-private:
-    QString m_host;
-};
 
 // "ADDRESS LOSS%" for each hop, with "???" for the address of a silent one.
 inline QStringList hopsSeenByMtr(const QString& host, int rounds)

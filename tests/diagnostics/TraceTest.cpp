@@ -43,7 +43,8 @@ TEST_F(Trace, SeesTheHopsThatMtrSees)
         model.start(host);
         ASSERT_TRUE(traceUntil(2));
         EXPECT_EQ(hops(), expected);
-        EXPECT_EQ(model.statusText(), QString("%1 hops · round 2").arg(expected.size()));
+        EXPECT_EQ(model.statusText(),
+                  QString::number(expected.size()) + (expected.size() == 1 ? " hop" : " hops") + " · round 2");
     }
 }
 
@@ -86,6 +87,11 @@ TEST_F(Trace, EndsAtAnUnreachableReportButNotAtSilence)
     for (int round = 1; round <= 6 && !model.unreachableReport(); ++round)
         ASSERT_TRUE(traceUntil(round));
     EXPECT_EQ(model.unreachableReport(), "Host unreachable at hop 3");
+    // Every probe is answered, as traceroute sees, although the answer may come after the next round has begun.
+    ASSERT_TRUE(traceUntil(int(model.rounds) + 4));
+    const TraceHop last = model.hops->last();
+    EXPECT_GE(last.received, last.sent - 1) << last.spokenText().toStdString();
+    EXPECT_GT(last.worst.value_or(0), 2000);
     EXPECT_EQ(hops().mid(0, 2), QStringList({"192.168.77.1 0%", "198.51.100.2 0%"}));
     EXPECT_EQ(model.hops->last().address, "198.51.100.2");
     EXPECT_FALSE(model.reached);
@@ -135,7 +141,7 @@ TEST_F(Trace, EarlierRunsLeaveTheCurrentOneAlone)
     ASSERT_TRUE(waitUntil([&] { return witness.rounds > 0; }));
 
     EXPECT_THAT(hops(), ElementsAre("192.168.77.1 0%"));
-    EXPECT_EQ(model.statusText(), "1 hops · round 1");
+    EXPECT_EQ(model.statusText(), "1 hop · round 1");
     EXPECT_TRUE(model.running);
 }
 
@@ -149,14 +155,14 @@ TEST(TraceRound, FailsOnlyOnceAllItsProbesAreBack)
     const auto probes = std::make_shared<Probes>();
     const QString failure = "Couldn't open an ICMP socket (Too many open files).";
     ManualClock clock;
-    TraceModel model(clock, [=](const NetProbe::Target&, quint16, int ttl) -> std::optional<NetProbe::EchoReply> {
+    TraceModel model(clock, [=](TraceModel::HopSocket&, const NetProbe::Target&, quint16, int ttl) {
         if (ttl == 1)
             throw NetProbe::ProbeError::socket(failure);
         ++probes->out;
         while (!probes->released)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         --probes->out;
-        return NetProbe::EchoReply{NetProbe::EchoReply::Kind::echo, "203.0.113.10", 1};
+        return TraceModel::HopAnswer{NetProbe::EchoReply{NetProbe::EchoReply::Kind::echo, "203.0.113.10", 1}};
     });
     model.start("203.0.113.10");
     ASSERT_TRUE(waitUntil([&] { return probes->out == TraceModel::maxHops - 1; }));
@@ -169,6 +175,35 @@ TEST(TraceRound, FailsOnlyOnceAllItsProbesAreBack)
     EXPECT_EQ(model.error.value(), failure);
     EXPECT_THAT(model.hops.value(), testing::IsEmpty());
     EXPECT_EQ(model.rounds, 0);
+}
+
+TEST(TraceRound, CountsAReportThatCameTooLateForItsProbeAsItsAnswerOnce)
+{
+    // The first router answers at once. The second reports on each probe only while the next one is out, and some of
+    // its reports come twice; the first router's report on an answered probe comes again as well.
+    using Kind = NetProbe::EchoReply::Kind;
+    ManualClock clock;
+    TraceModel model(clock, [](TraceModel::HopSocket&, const NetProbe::Target&, quint16 sequence, int ttl) {
+        const auto earlier = quint16(sequence - 64);
+        if (ttl == 1)
+            return TraceModel::HopAnswer{NetProbe::EchoReply{Kind::timeExceeded, "192.168.77.1", 1},
+                                         {{earlier, {Kind::timeExceeded, "192.168.77.1", 1}}}};
+        if (sequence < 64)
+            return TraceModel::HopAnswer{};
+        const NetProbe::LateReport report{earlier, {Kind::unreachable, "198.51.100.2", 2500, 1}};
+        return TraceModel::HopAnswer{std::nullopt, {report, report}};
+    });
+    model.start("203.0.113.10");
+    ASSERT_TRUE(stepUntil(clock, [&] { return model.rounds.value(); }, 3));
+    ASSERT_EQ(model.hops->size(), 2);
+    const TraceHop first = model.hops->first(), second = model.hops->last();
+    EXPECT_EQ(std::pair(first.sent, first.received), std::pair(3LL, 3LL));
+    EXPECT_EQ(std::pair(second.sent, second.received), std::pair(3LL, 2LL));
+    EXPECT_EQ(second.last, std::nullopt);
+    EXPECT_EQ(second.worst, 2500);
+    EXPECT_EQ(second.address, "198.51.100.2");
+    EXPECT_EQ(model.statusText(), "Host unreachable at hop 2 · round 3");
+    EXPECT_FALSE(model.reached);
 }
 
 TEST(TraceHop, KeepsItsFirstResponderAndTheFiguresOfAll)

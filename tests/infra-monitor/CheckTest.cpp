@@ -6,6 +6,7 @@
 #include "infra-monitor/Webhook.h"
 #include "platform/Socket.h"
 #include "support/FakeRoot.h"
+#include "support/FirewallRule.h"
 #include "support/Support.h"
 
 namespace pelorin {
@@ -35,10 +36,17 @@ TEST(Check, TellsWhatIsWrongWithRealServers)
         {{.target = "stuck.test"}, "Resolver timed out"},
         {{.target = "server.test:9"}, "Connection refused"},
         {{.target = "http://198.18.0.1"}, "Network unreachable"},
+        {{.target = "lab.test/answer?with=Hello"}, "The server's answer could not be understood."},
+        {{.target = "lab.test/answer?with=HTTP/1.1 -200 OK%0D%0A%0D%0A"},
+         "The server's answer could not be understood."},
+        {{.target = "lab.test/answer?with=HTTP/1.1 2000000000000000000000 OK%0D%0A%0D%0A"},
+         "The server's answer could not be understood."},
+        {{.target = "lab.test/answer?with=HTTP/2 -200%0D%0A%0D%0A"}, "The server's answer could not be understood."},
+        {{.target = "lab.test/answer?with=HTTP/1.1 204%0D%0A%0D%0A"}, "ok"},
         {{.kind = ping, .target = "v6only.test"}, "ok"},
         {{.kind = ping, .target = "blackhole.test", .timeout = 1}, "No reply"},
         {{.kind = ping, .target = "nowhere.test"}, "No such name"},
-        {{.kind = ping, .target = "198.18.0.1", .timeout = 1}, "Host unreachable"},
+        {{.kind = ping, .target = "198.18.0.1", .timeout = 1}, "Net unreachable"},
         {{.kind = tcp, .target = "[2001:db8:2::10]:+443", .timeout = std::numeric_limits<qint64>::max()}, "ok"},
         {{.kind = tcp, .target = "server.test:9"}, "Connection refused"},
         {{.kind = tcp, .target = "blackhole.test:80", .timeout = 1}, "Timed out"},
@@ -70,6 +78,24 @@ TEST(Check, APingMonitorThatMayNotOpenAPingSocketSaysHowToAllowThem)
     const CheckResult result = wait(check({.kind = ping, .target = "127.0.0.1"}));
     EXPECT_EQ(result.message, QString("Couldn't open ICMP socket. ") + refusedPingAdvice);
     EXPECT_FALSE(result.ok);
+}
+
+TEST(Check, PingNamesWhatTheRouterReportedAsPingDoes)
+{
+    // The last router has no route to the first address, refuses echoes to the second, and finds nobody at the third
+    // only after seconds of asking, when the next echo may have been sent.
+    const FirewallRule refusing("router2", "forward",
+                                "ip daddr 203.0.113.21 icmp type echo-request reject with icmp type admin-prohibited");
+    const std::pair<const char*, const char*> cases[]{
+        {"198.18.0.1", "Net unreachable"},
+        {"203.0.113.21", "Packet filtered"},
+        {"203.0.113.99", "Host unreachable"},
+    };
+    for (const auto& [host, words] : cases) {
+        const QString seen = shell(QString("on client ping -n -c 1 -W 5 %1 || true").arg(host));
+        EXPECT_TRUE(seen.contains(words, Qt::CaseInsensitive)) << seen;
+        EXPECT_EQ(wait(check({.kind = ping, .target = host})).message, words) << host;
+    }
 }
 
 TEST(Check, SaysThatTheLinkIsGone)

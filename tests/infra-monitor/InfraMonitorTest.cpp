@@ -893,6 +893,8 @@ TEST_F(Engine, TheNoticeNamesTheDamagedStateFiles)
         {{"monitor-status.plist"}, "Your monitors' status couldn't be read and starts afresh. The file is kept as “"},
         {{"monitor-history.plist", "monitor-status.plist"},
          "Your monitors' history and status couldn't be read and start afresh. The files are kept as “"},
+        {{"monitor-new-results.plist"},
+         "Your monitors' recent results couldn't be read and start afresh. The file is kept as “"},
     };
     for (const auto& [damaged, beginning] : cases) {
         writeAtomically(folder.filePath("monitor-history.plist"), history);

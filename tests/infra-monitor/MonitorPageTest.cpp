@@ -204,7 +204,7 @@ TEST_F(MonitorPage, AGroupIsCreatedTestedAndDeletedWithItsMonitors)
     stage.click("Delete Group…");
     stage.press(Qt::Key_Escape);
     stage.click("Delete Group…");
-    EXPECT_TRUE(stage.shows("Delete “Client A” and its 1 monitors?"));
+    EXPECT_TRUE(stage.shows("Delete “Client A” and its 1 monitor?"));
     stage.click("Delete Group");
     EXPECT_THAT(engine.groups.value(), ElementsAre(production, lab));
     EXPECT_TRUE(engine.monitors.value().isEmpty());

@@ -162,8 +162,9 @@ TEST(Whois, AsksForTheApexAndKeepsTheRawRecordOpenAcrossLookups)
 TEST(RegistryDateText, CountsInDaysThenMonthsThenYears)
 {
     const QDateTime now({2030, 1, 1}, {12, 0});
-    const QList<std::pair<int, QString>> cases{{-10, "10 days ago"}, {0, "in 0 days"},      {59, "in 59 days"},
-                                               {60, "in 2 months"},  {729, "in 24 months"}, {730, "in 2 years"}};
+    const QList<std::pair<int, QString>> cases{{-10, "10 days ago"},  {0, "in 0 days"},   {1, "in 1 day"},
+                                               {-1, "1 day ago"},     {59, "in 59 days"}, {60, "in 2 months"},
+                                               {729, "in 24 months"}, {730, "in 2 years"}};
     for (const auto& [days, distance] : cases) {
         const QString date = now.addDays(days).toUTC().toString(Qt::ISODate);
         EXPECT_EQ(registryDateText(date, now).section(" (", 1), distance + ')');

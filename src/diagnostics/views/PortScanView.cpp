@@ -78,20 +78,31 @@ QList<quint16> PortScanView::ports()
 View PortScanView::presetBar()
 {
     const auto isCustom = [] { return preset() == PortPreset::custom; };
-    return Row{
-        Text{"Ports"}.lineLimit(1),
-        presetPicker(),
-        TextField{custom.fallback, custom}
-            .onSubmit([this] { start(); })
-            .accessibilityLabel("Custom ports")
-            .visible(isCustom),
-        Spacer{}.visible([=] { return !isCustom(); }),
-        Text{[] { return portCountText(ports().size()); }, Font::body, Tint::secondary}
-            .lineLimit(1)
-            .textAlign(Align::trailing)
-            .minWidth(80),
+    const auto passedOver = [=] {
+        return isCustom() ? passedOverText(readPortList(custom.value()).passedOver) : std::nullopt;
+    };
+    const View choice =
+        Row{
+            Text{"Ports"}.lineLimit(1),
+            presetPicker(),
+            TextField{custom.fallback, custom}
+                .onSubmit([this] { start(); })
+                .accessibilityLabel("Custom ports")
+                .visible(isCustom),
+            Spacer{}.visible([=] { return !isCustom(); }),
+            Text{[] { return portCountText(ports().size()); }, Font::body, Tint::secondary}
+                .lineLimit(1)
+                .textAlign(Align::trailing)
+                .minWidth(80),
+        }
+            .spacing(12);
+    return Column{
+        choice,
+        Text{[=] { return passedOver().value_or(""); }, Font::caption, Tint::orange}.visible(
+            [=] { return passedOver().has_value(); }),
     }
-        .spacing(12)
+        .spacing(10)
+        .align(Align::fill)
         .padding(14)
         .glassCard();
 }

@@ -105,7 +105,7 @@ TracerouteView::TracerouteView(const std::optional<QString>& initialQuery, Clock
     announceChanges(this, [this]() -> std::optional<QString> {
         if (m_model.error.value() || m_model.hops->isEmpty())
             return std::nullopt;
-        const QString hops = QString::number(m_model.hops->size()) + " hops";
+        const QString hops = m_model.hopCountText();
         const QString host = targetTitle(m_model.target, m_query);
         const auto unreachable = m_model.unreachableReport();
         if (m_model.running) {

@@ -107,8 +107,9 @@ void GroupEditor::confirmDelete()
 {
     const MonitorGroup group = m_group;
     const auto count = std::ranges::count(m_engine.monitors.value(), group.id, &MonitorConfig::groupID);
-    confirm(this, "Delete “" + group.name + "” and its " + QString::number(count) + " monitors?", {}, "Delete Group",
-            [this, group] {
+    confirm(this,
+            "Delete “" + group.name + "” and its " + QString::number(count) + (count == 1 ? " monitor?" : " monitors?"),
+            {}, "Delete Group", [this, group] {
                 m_engine.deleteGroup(group.id);
                 GroupFilter::setting.setValue(GroupFilter::all);
                 dismiss();

@@ -24,6 +24,9 @@ async def lab(request):
         return Response({"method": request.method, "headers": request.headers, "body": request.body.decode()})
     if action == "requests":
         return Response([target for host, target in web.requests if host == argument])
+    if action == "answer":  # These bytes and no more, whatever HTTP asks of an answer.
+        request.writer.write(request.query["with"].encode("latin-1"))
+        return None
     if action == "truncated":
         request.writer.write(b"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{")
         return None
