@@ -193,12 +193,11 @@ void SpeedTestModel::storeResult() const
 
 Task<> SpeedTestModel::fetchServerCode()
 {
-    static auto* plainSession = new HttpClient("");
     const RunToken token = m_lifetime.token();
     const HttpRequest request{.url = "https://" + host(Endpoint::speedTest) + "/cdn-cgi/trace",
                               .connection = HttpRequest::Connection::fresh};
     try {
-        const HttpResponse response = co_await plainSession->send(request, token);
+        const HttpResponse response = co_await sharedSession().send(request, token);
         if (token.isStale())
             co_return;
         const QString key = "colo=";

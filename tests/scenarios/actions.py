@@ -144,9 +144,16 @@ class Actions(Scenario):
         self.assertIn("speedTestHistory", settings())
         # A server that answers with its greeting where megabytes were asked for gives no result, and none is kept.
         kept = settings()
-        self.assertEqual(action("speed-test", "-endpoint.speedTest", "lab.test"),
-                         (1, "", "The speed test server sent 18 of the 50,000,000 bytes asked for.\n"))
-        self.assertEqual(settings(), kept)
+        short = "The speed test server sent 18 of the 50,000,000 bytes asked for\\.\n"
+        cut_upload = r"The speed test server ended the connection after [\d,]+ of the 8,000,000 bytes of the upload\.\n"
+        # cut.test ends its connections before they are whole: a close and a reset of the download's, then of the
+        # upload's.
+        for server, told in [("lab.test", short), ("cut.test:8419", short), ("cut.test:8420", short),
+                             ("cut.test:8421", cut_upload), ("cut.test:8422", cut_upload)]:
+            status, printed, error = action("speed-test", "-endpoint.speedTest", server)
+            self.assertEqual((status, printed), (1, ""), server)
+            self.assertRegex(error, rf"\A{told}\Z")
+            self.assertEqual(settings(), kept)
 
     def test_a_speed_test_whose_result_the_full_disk_drops_says_so(self):
         CONFIG.mkdir(parents=True, exist_ok=True)
