@@ -70,6 +70,7 @@ Task<> SpeedTestModel::start()
     for (auto* samples : {&liveSamples, &downSamples, &upSamples})
         samples->setValue({});
     failure = QString();
+    m_storedResult.reset();
     return run(m_run.start());
 }
 
@@ -176,11 +177,12 @@ Task<double> SpeedTestModel::measureTransfer(SpeedCounter::Direction direction, 
     co_return last.speedSince(*base);
 }
 
-void SpeedTestModel::storeResult() const
+void SpeedTestModel::storeResult()
 {
     const IPDetails details = provider().value_or(IPDetails());
+    m_storedResult = QUuid::createUuid();
     SpeedHistory::add({
-        .id = QUuid::createUuid(),
+        .id = *m_storedResult,
         .date = m_clock.now(),
         .down = download.value().value_or(0),
         .up = upload.value().value_or(0),

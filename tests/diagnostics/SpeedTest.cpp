@@ -91,6 +91,9 @@ TEST_F(Speed, LeavesTheFirstSecondOutAndStoresTheResult)
     const auto records = SpeedHistory::load();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0], (SpeedHistory::Record{records[0].id, clock.now(), 80e6, 8e6, 30, 20, {}, "Acme Pte. Ltd."}));
+    // As it was before, once the result is taken back.
+    SpeedHistory::remove(model.storedResult().value());
+    EXPECT_FALSE(Defaults::standard().contains("speedTestHistory"));
 }
 
 TEST_F(Speed, FailsWhenNothingMovesAfterTheFirstSecond)

@@ -133,11 +133,22 @@ class Actions(Scenario):
 
     def test_the_running_copy_answers(self):
         save_monitors_as_down(Router=False)
-        self.launch("-startTool", "subnet", "-endpoint.speedTest", "nowhere.test").find("Speed Test")
+        app = self.launch("-startTool", "subnet", "-endpoint.speedTest", "cut.test:8421")
+        app.find("Speed Test")
         (DATA / "monitors.json").unlink()
         self.assertEqual(action("monitor-status"), (0, "1 of 1 down: Router\n", ""))
         self.assertIn("IP: 198.51.100.1\n", action("public-ip", "--details")[1])
-        self.assertEqual(action("speed-test"), (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+        # It tests against its own server, whose uploads end short, and keeps nothing; a setting for this run holds
+        # where the action then runs.
+        status, printed, told = action("speed-test")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, r"\AThe speed test server ended the connection after [\d,]+ of the 8,000,000 bytes of "
+                               r"the upload\.\n\Z")
+        self.assertEqual(action("speed-test", "-endpoint.speedTest", "nowhere.test"),
+                         (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+        self.assertEqual(action("public-ip", "-demo"), (0, "104.28.211.7\n", ""))
+        app.quit()
+        self.assertNotIn("speedTestHistory", settings())
 
     def test_speed_test(self):
         self.assertRegex(action("speed-test")[1], r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\n\Z")
@@ -161,11 +172,28 @@ class Actions(Scenario):
         self.addCleanup(run, "on", "client", "umount", str(CONFIG))
         with contextlib.suppress(OSError), open(CONFIG / "filler", "wb") as filler:
             filler.write(bytes(1 << 20))
+        dropped = (r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\nThis result isn't kept in the history\. "
+                   r"Your settings in “defaults\.json” couldn't be saved: the disk is full\.")
         status, printed, told = action("speed-test")
         self.assertEqual((status, printed), (1, ""))
-        self.assertRegex(told, r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\nThis result isn't kept in "
-                               r"the history\. Your settings in “defaults\.json” couldn't be saved: the disk is full\.")
+        self.assertRegex(told, dropped)
         self.assertNotIn("speedTestHistory", settings())
+
+        # The running copy takes the result back too, so that its saves keep it out once the disk has room.
+        app = self.launch("-startTool", "subnet")
+        app.find("Speed Test")
+        status, printed, told = action("speed-test")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, dropped)
+        (CONFIG / "filler").unlink()
+        app.process.send_signal(signal.SIGTERM)
+        self.assertEqual(app.process.wait(60), 0)
+        self.assertNotIn("speedTestHistory", settings())
+        # The window has told of the full disk, which is no fault of its own.
+        self.assertEqual({re.sub("“.*”", "“…”", line) for line in app.complaints().splitlines()},
+                         {"Your settings in “…” couldn't be saved: the disk is full. Pelorin tries again at the next "
+                          "change and when it quits."})
+        app.errors.truncate(0)
 
     def test_speed_test_where_echoes_are_forbidden(self):
         # A new host permits no ping sockets, and without capabilities there are no raw ones.
