@@ -6,6 +6,7 @@
 #include "core/Arguments.h"
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
+#include "diagnostics/SpeedHistory.h"
 #include "diagnostics/SpeedTestModel.h"
 #include "infra-monitor/InfraMonitor.h"
 #include "infra-monitor/MonitorStore.h"
@@ -24,6 +25,8 @@ namespace pelorin {
 namespace {
 
 enum class Notifying { no, yes };
+// Where the action runs. The running copy has settings of its own, and shows sample data only where it was started so.
+enum class Performer { runningCopy, thisProcess };
 
 Task<QString> getPublicIP(QVariant wantsDetails)
 {
@@ -44,9 +47,12 @@ Task<QString> runSpeedTest(QVariant)
         throw Error(model.failure);
     if (!model.download.value() || !model.upload.value())
         throw Error("The speed test didn't finish.");
-    // The model has added the result to the history in the settings, where a full disk would drop it.
-    if (const std::optional<QString> failure = co_await Defaults::standard().saved())
+    // The model has added the result to the history in the settings, where a full disk would drop it. It is taken
+    // back, so that a later save, of the window's, does not keep it after all.
+    if (const std::optional<QString> failure = co_await Defaults::standard().saved()) {
+        SpeedHistory::remove(model.storedResult().value_or(QUuid()));
         throw Error(model.resultText() + "\nThis result isn't kept in the history. " + *failure);
+    }
     co_return model.resultText();
 }
 
@@ -140,7 +146,7 @@ const AutomationAction* findAction(const QString& command)
     return action == std::end(actions) ? nullptr : action;
 }
 
-Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying)
+Task<> performAndFinish(const AutomationAction& action, QVariantList values, Notifying notifying, Performer performer)
 {
     NotificationCenter& notifications = NotificationCenter::shared();
     // Shown before the action starts, since a running copy keeps this process waiting for its answer.
@@ -150,7 +156,8 @@ Task<> performAndFinish(const AutomationAction& action, QVariantList values, Not
     QString text;
     int status = 0;
     try {
-        const auto answer = ApplicationBus::callRunningCopy(action.method, values);
+        const auto answer =
+            performer == Performer::runningCopy ? ApplicationBus::callRunningCopy(action.method, values) : std::nullopt;
         text = answer ? *answer : co_await action.performAlone(values.value(0));
     } catch (const Error& error) {
         text = error.errorDescription();
@@ -196,7 +203,12 @@ void runAction(const QStringList& arguments)
     const AutomationAction& action = *findAction(arguments.value(0));
     const QString option = action.title.option;
     const QVariantList values = option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(option)};
-    performAndFinish(action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no);
+    // "-KEY VALUE" and "-demo" hold in this process alone.
+    const bool isForThisRun = isDemoMode() || std::ranges::any_of(arguments.mid(1), [](const QString& word) {
+                                  return word.startsWith('-') && !word.startsWith("--");
+                              });
+    performAndFinish(action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no,
+                     isForThisRun ? Performer::thisProcess : Performer::runningCopy);
     exitProcess(QCoreApplication::exec());
 }
 

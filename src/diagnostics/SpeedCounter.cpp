@@ -1,6 +1,7 @@
 #include "diagnostics/SpeedCounter.h"
 
 #include "core/Endpoint.h"
+#include "core/Fetch.h"
 #include "core/Strings.h"
 
 namespace pelorin {
@@ -11,11 +12,13 @@ QString refusalText(const TransferStream::Refusal& refusal, SpeedCounter::Direct
 {
     const bool isUpload = direction == SpeedCounter::Direction::upload;
     const QString server = "The speed test server ";
+    const QString share =
+        groupedNumber(quint64(refusal.moved)) + " of the " + groupedNumber(quint64(refusal.expected)) + " bytes";
+    if (isUpload && refusal.isCutOff)
+        return server + "ended the connection after " + share + " of the upload.";
     if (refusal.status / 100 != 2)
         return server + "refused the " + (isUpload ? "upload" : "download") + " (HTTP " +
                QString::number(refusal.status) + ").";
-    const QString share =
-        groupedNumber(quint64(refusal.moved)) + " of the " + groupedNumber(quint64(refusal.expected)) + " bytes";
     return isUpload ? server + "answered after " + share + " of the upload." : server + "sent " + share + " asked for.";
 }
 
@@ -33,6 +36,7 @@ SpeedCounter::SpeedCounter(Direction direction, double retryDelay) : m_direction
         .body = QByteArray(isUpload ? uploadSize : 0, '\0'),
         .answerSize = isUpload ? 0 : downloadSize,
         .retryDelay = retryDelay,
+        .userAgent = userAgent(),
     };
     for (int index = 0; index < connections; ++index)
         m_streams.emplaceBack(request, m_run.token());

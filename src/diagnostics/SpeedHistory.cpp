@@ -52,6 +52,14 @@ QJsonObject toJson(const Record& record)
     return object;
 }
 
+void store(const QList<Record>& records)
+{
+    QJsonArray array;
+    for (const Record& kept : records.last(std::min(records.size(), capacity)))
+        array.append(toJson(kept));
+    Defaults::standard().setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QList<Record> load()
@@ -72,11 +80,18 @@ void add(const Record& record)
     // JSON would hold null for such a number, and the whole history would be unreadable.
     if (!std::isfinite(record.down + record.up + record.latency.value_or(0) + record.jitter.value_or(0)))
         return;
-    const QList<Record> records = load() << record;
-    QJsonArray array;
-    for (const Record& kept : records.last(std::min(records.size(), capacity)))
-        array.append(toJson(kept));
-    Defaults::standard().setData(key, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    store(load() << record);
+}
+
+void remove(const QUuid& id)
+{
+    QList<Record> records = load();
+    if (records.removeIf([&](const Record& record) { return record.id == id; }) == 0)
+        return;
+    // As it was before the test.
+    if (records.isEmpty())
+        return clear();
+    store(records);
 }
 
 void clear()

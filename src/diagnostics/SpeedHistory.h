@@ -26,6 +26,7 @@ struct Record {
 // Oldest first. Empty when any part of it is unreadable.
 QList<Record> load();
 void add(const Record&);
+void remove(const QUuid&);
 void clear();
 
 } // namespace SpeedHistory

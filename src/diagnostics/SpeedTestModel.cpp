@@ -70,6 +70,7 @@ Task<> SpeedTestModel::start()
     for (auto* samples : {&liveSamples, &downSamples, &upSamples})
         samples->setValue({});
     failure = QString();
+    m_storedResult.reset();
     return run(m_run.start());
 }
 
@@ -176,11 +177,12 @@ Task<double> SpeedTestModel::measureTransfer(SpeedCounter::Direction direction, 
     co_return last.speedSince(*base);
 }
 
-void SpeedTestModel::storeResult() const
+void SpeedTestModel::storeResult()
 {
     const IPDetails details = provider().value_or(IPDetails());
+    m_storedResult = QUuid::createUuid();
     SpeedHistory::add({
-        .id = QUuid::createUuid(),
+        .id = *m_storedResult,
         .date = m_clock.now(),
         .down = download.value().value_or(0),
         .up = upload.value().value_or(0),
@@ -193,12 +195,11 @@ void SpeedTestModel::storeResult() const
 
 Task<> SpeedTestModel::fetchServerCode()
 {
-    static auto* plainSession = new HttpClient("");
     const RunToken token = m_lifetime.token();
     const HttpRequest request{.url = "https://" + host(Endpoint::speedTest) + "/cdn-cgi/trace",
                               .connection = HttpRequest::Connection::fresh};
     try {
-        const HttpResponse response = co_await plainSession->send(request, token);
+        const HttpResponse response = co_await sharedSession().send(request, token);
         if (token.isStale())
             co_return;
         const QString key = "colo=";

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QProperty>
+#include <QUuid>
 
 namespace pelorin {
 
@@ -43,6 +44,8 @@ public:
     // "Download 245 Mbps, upload 48.2 Mbps, latency 12 ms"
     QString resultText() const;
     std::optional<IPDetails> provider() const;
+    // The record that the latest test added to the history.
+    std::optional<QUuid> storedResult() const { return m_storedResult; }
 
     QProperty<Phase> phase{Phase::idle};
     // Why the test failed, while it has.
@@ -60,10 +63,11 @@ private:
     Task<> run(RunToken);
     Task<> measureLatency(RunToken);
     Task<double> measureTransfer(SpeedCounter::Direction, RunToken);
-    void storeResult() const;
+    void storeResult();
 
     SpeedTestSources m_sources;
     Clock& m_clock;
+    std::optional<QUuid> m_storedResult;
     Run m_run;
     Run m_lifetime;
 };

@@ -54,6 +54,7 @@ private:
         qint64 acknowledged = 0;
         qint64 queued = 0;
     };
+    enum class Ending { complete, cutOff, stopped };
 
     bool isUpload() const { return !m_request.body.isEmpty(); }
     bool isAccepted() const { return info<long>(CURLINFO_RESPONSE_CODE) / 100 == 2; }
@@ -70,6 +71,7 @@ private:
     {
         const auto set = [this](CURLoption option, auto value) { curl_easy_setopt(m_handle, option, value); };
         set(CURLOPT_URL, m_request.url.toEncoded().constData());
+        set(CURLOPT_USERAGENT, m_request.userAgent.constData());
         set(CURLOPT_PROTOCOLS_STR, "https");
         set(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
         set(CURLOPT_NOSIGNAL, 1L);
@@ -99,18 +101,24 @@ private:
     {
         m_requestOffset.reset();
         m_answered = 0;
+        m_delivered = 0;
         curl_multi_add_handle(m_multi, m_handle);
         int running = 0;
         while (curl_multi_perform(m_multi, &running) == CURLM_OK && running > 0 && !m_token.isStale()) {
+            if (m_requestOffset)
+                m_delivered = std::max(m_delivered, progress().acknowledged - *m_requestOffset);
             // After a failure the server gets no more credit: the next upload counts once it is accepted.
             if (m_requestOffset && !m_hasFailed)
-                m_bytes = m_accepted + std::max<qint64>(0, progress().acknowledged - *m_requestOffset);
+                m_bytes = m_accepted + m_delivered;
             curl_multi_poll(m_multi, nullptr, 0, pollMilliseconds, nullptr);
         }
         int left = 0;
+        // None where the window ended first: the request is no one's fault then.
         const CURLMsg* message = curl_multi_info_read(m_multi, &left);
-        const bool isComplete = message && message->data.result == CURLE_OK;
-        const bool hasSucceeded = isAnswerAccepted() && isComplete && isWhole();
+        const Ending ending = !message                           ? Ending::stopped
+                              : message->data.result == CURLE_OK ? Ending::complete
+                                                                 : Ending::cutOff;
+        const bool hasSucceeded = isAnswerAccepted() && ending != Ending::stopped && isWhole(ending);
         curl_multi_remove_handle(m_multi, m_handle);
         return hasSucceeded;
     }
@@ -125,18 +133,28 @@ private:
         return false;
     }
 
-    // Whether a complete answer is all that was asked for; one that is not is reported.
-    bool isWhole()
+    // Whether the answer is all that was asked for, to all that was sent, on a connection that lasted to its end. A
+    // server that did not do so is reported.
+    bool isWhole(Ending ending)
     {
         const long status = info<long>(CURLINFO_RESPONSE_CODE);
-        const qint64 moved = isUpload() ? info<curl_off_t>(CURLINFO_SIZE_UPLOAD_T) : m_answered;
+        const bool isCutOff = ending == Ending::cutOff;
         const qint64 expected = isUpload() ? m_request.body.size() : m_request.answerSize;
-        if (moved >= expected)
+        // libcurl counts what it handed to the kernel, which is more than a server that closed has taken.
+        const qint64 moved = !isUpload() ? m_answered
+                             : isCutOff  ? std::min(m_delivered, expected)
+                                         : info<curl_off_t>(CURLINFO_SIZE_UPLOAD_T);
+        if (moved >= expected && !isCutOff)
             return true;
+        // Its bytes came, whatever ended the connection afterwards.
+        if (moved >= expected && !isUpload())
+            return false;
         // A short answer says nothing of the link's speed.
         if (!isUpload())
             m_bytes -= m_answered;
-        m_refuse({status, moved, expected});
+        // A server that was never reached has cut nothing short.
+        if (status != 0 || m_delivered > 0)
+            m_refuse({status, moved, expected, isCutOff});
         return false;
     }
 
@@ -206,6 +224,8 @@ private:
     qint64 m_accepted = 0;
     // Of the running download's answer.
     qint64 m_answered = 0;
+    // Of the running upload, what the kernel has seen acknowledged: all that a server that closed has taken.
+    qint64 m_delivered = 0;
     bool m_hasFailed = false;
 };
 

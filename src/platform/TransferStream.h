@@ -24,6 +24,7 @@ public:
         qint64 answerSize = 0;
         // Seconds to wait before a failed request is replaced.
         double retryDelay = 0;
+        QByteArray userAgent;
     };
 
     // An answer of the server's that did not count.
@@ -34,6 +35,8 @@ public:
         // differ for an answer that stopped short, or that came before the upload was done.
         qint64 moved = 0;
         qint64 expected = 0;
+        // The connection ended before the exchange was whole.
+        bool isCutOff = false;
     };
 
     TransferStream(Request, RunToken);

@@ -1,4 +1,5 @@
 #include "TestPath.h"
+#include "core/Fetch.h"
 #include "diagnostics/SpeedTexts.h"
 #include "diagnostics/views/SpeedDial.h"
 #include "diagnostics/views/SpeedTestView.h"
@@ -90,6 +91,9 @@ TEST_F(Speed, LeavesTheFirstSecondOutAndStoresTheResult)
     const auto records = SpeedHistory::load();
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0], (SpeedHistory::Record{records[0].id, clock.now(), 80e6, 8e6, 30, 20, {}, "Acme Pte. Ltd."}));
+    // As it was before, once the result is taken back.
+    SpeedHistory::remove(model.storedResult().value());
+    EXPECT_FALSE(Defaults::standard().contains("speedTestHistory"));
 }
 
 TEST_F(Speed, FailsWhenNothingMovesAfterTheFirstSecond)
@@ -265,35 +269,52 @@ TEST_F(SpeedAgainstNginx, MeasuresOverSixConnectionsEachWayAndThenLetsGo)
     EXPECT_EQ(SpeedHistory::load().value(0).server, "SGN");
     EXPECT_TRUE(
         waitUntil([] { return shell("on server ss -Htn state established src 203.0.113.20").trimmed().isEmpty(); }));
-    EXPECT_EQ(connections(requests(R"(GET /__down?bytes=50000000 HTTP/1.1 200 "-")")), 6);
+    const QString agent = '"' + userAgent() + '"';
+    EXPECT_EQ(connections(requests("GET /__down?bytes=50000000 HTTP/1.1 200 " + agent)), 6);
     EXPECT_EQ(connections(requests("POST /__up HTTP/1.1")), 6);
-    EXPECT_THAT(requests("POST"), Each(Truly([](const QString& line) {
-                    return line.endsWith(R"("-" application/octet-stream 8000000)");
+    EXPECT_THAT(requests("POST"), Each(Truly([&](const QString& line) {
+                    return line.endsWith(agent + " application/octet-stream 8000000");
                 })));
-    EXPECT_THAT(requests("Pelorin"), IsEmpty());
+    EXPECT_THAT(requests("HTTP/1.1"), Each(Truly([&](const QString& line) { return line.contains(agent); })));
 }
 
-TEST_F(SpeedAgainstNginx, RefusedRequestsAreNoSpeedAndAreNotHammered)
+TEST_F(SpeedAgainstNginx, RefusedOrCutShortRequestsAreNoSpeedAndAreNotHammered)
 {
-    const std::pair<QString, QString> cases[] = {
-        {"8403", "The speed test server refused the download (HTTP 403)."},
-        {"8413", "The speed test server refused the upload (HTTP 413)."},
-        {"8418", "The speed test server sent 18 of the 50,000,000 bytes asked for."},
+    enum class Refused { download, upload };
+    const QString shortAnswer = R"(The speed test server sent 18 of the 50,000,000 bytes asked for\.)";
+    const QString cutUpload =
+        R"(The speed test server ended the connection after [1-9][0-9,]* of the 8,000,000 bytes of the upload\.)";
+    // cut.test closes or resets its connections before they are whole: 8419 and 8420 the download's, 8421 and 8422
+    // the upload's.
+    const std::tuple<QString, QString, Refused> cases[] = {
+        {"nginx.test:8403", R"(The speed test server refused the download \(HTTP 403\)\.)", Refused::download},
+        {"nginx.test:8413", R"(The speed test server refused the upload \(HTTP 413\)\.)", Refused::upload},
+        {"nginx.test:8418", shortAnswer, Refused::download},
+        {"cut.test:8419", shortAnswer, Refused::download},
+        {"cut.test:8420", shortAnswer, Refused::download},
+        {"cut.test:8421", cutUpload, Refused::upload},
+        {"cut.test:8422", cutUpload, Refused::upload},
     };
-    for (const auto& [port, failure] : cases) {
-        const ScopedSetting endpoint("endpoint.speedTest", "nginx.test:" + port);
+    const auto refusedRequests = [](const QString& endpoint, Refused refused) -> qsizetype {
+        if (endpoint.startsWith("cut.test"))
+            return shell("curl -s lab.test/requests/" + endpoint)
+                .count(refused == Refused::upload ? "/__up" : "/__down");
+        // The short answers come with the status 200.
+        return endpoint.endsWith("8418") ? requests("HTTP/1.1").size() : requests(' ' + endpoint.right(3) + ' ').size();
+    };
+    for (const auto& [endpoint, failure, refused] : cases) {
+        const ScopedSetting setting("endpoint.speedTest", endpoint);
         SpeedTestModel model(briefSources());
         const double start = monotonicSeconds();
-        const qsizetype earlier = requests("HTTP/1.1").size();
+        const qsizetype earlier = refusedRequests(endpoint, refused);
         wait(model.start());
-        EXPECT_EQ(model.phase, Phase::failed) << port;
-        EXPECT_EQ(model.failure.value(), failure);
-        EXPECT_EQ(model.download.value().has_value(), port == "8413");
+        EXPECT_EQ(model.phase, Phase::failed) << endpoint;
+        EXPECT_THAT(model.failure.value().toStdString(), MatchesRegex(failure.toStdString()));
+        EXPECT_EQ(model.download.value().has_value(), refused == Refused::upload);
         EXPECT_GE(std::ranges::min(model.liveSamples.value()), 0);
-        // The short answers come with the status 200.
-        const qsizetype refused =
-            port == "8418" ? requests("HTTP/1.1").size() - earlier : requests(' ' + port.mid(1) + ' ').size();
-        EXPECT_THAT(refused, AllOf(Ge(6), Le(6 * 4 * (monotonicSeconds() - start))));
+        EXPECT_THAT(refusedRequests(endpoint, refused) - earlier,
+                    AllOf(Ge(6), Le(6 * 4 * (monotonicSeconds() - start))));
+        EXPECT_THAT(SpeedHistory::load(), IsEmpty());
     }
 }
 

@@ -133,20 +133,38 @@ class Actions(Scenario):
 
     def test_the_running_copy_answers(self):
         save_monitors_as_down(Router=False)
-        self.launch("-startTool", "subnet", "-endpoint.speedTest", "nowhere.test").find("Speed Test")
+        app = self.launch("-startTool", "subnet", "-endpoint.speedTest", "cut.test:8421")
+        app.find("Speed Test")
         (DATA / "monitors.json").unlink()
         self.assertEqual(action("monitor-status"), (0, "1 of 1 down: Router\n", ""))
         self.assertIn("IP: 198.51.100.1\n", action("public-ip", "--details")[1])
-        self.assertEqual(action("speed-test"), (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+        # It tests against its own server, whose uploads end short, and keeps nothing; a setting for this run holds
+        # where the action then runs.
+        status, printed, told = action("speed-test")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, r"\AThe speed test server ended the connection after [\d,]+ of the 8,000,000 bytes of "
+                               r"the upload\.\n\Z")
+        self.assertEqual(action("speed-test", "-endpoint.speedTest", "nowhere.test"),
+                         (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+        self.assertEqual(action("public-ip", "-demo"), (0, "104.28.211.7\n", ""))
+        app.quit()
+        self.assertNotIn("speedTestHistory", settings())
 
     def test_speed_test(self):
         self.assertRegex(action("speed-test")[1], r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\n\Z")
         self.assertIn("speedTestHistory", settings())
         # A server that answers with its greeting where megabytes were asked for gives no result, and none is kept.
         kept = settings()
-        self.assertEqual(action("speed-test", "-endpoint.speedTest", "lab.test"),
-                         (1, "", "The speed test server sent 18 of the 50,000,000 bytes asked for.\n"))
-        self.assertEqual(settings(), kept)
+        short = "The speed test server sent 18 of the 50,000,000 bytes asked for\\.\n"
+        cut_upload = r"The speed test server ended the connection after [\d,]+ of the 8,000,000 bytes of the upload\.\n"
+        # cut.test ends its connections before they are whole: a close and a reset of the download's, then of the
+        # upload's.
+        for server, told in [("lab.test", short), ("cut.test:8419", short), ("cut.test:8420", short),
+                             ("cut.test:8421", cut_upload), ("cut.test:8422", cut_upload)]:
+            status, printed, error = action("speed-test", "-endpoint.speedTest", server)
+            self.assertEqual((status, printed), (1, ""), server)
+            self.assertRegex(error, rf"\A{told}\Z")
+            self.assertEqual(settings(), kept)
 
     def test_a_speed_test_whose_result_the_full_disk_drops_says_so(self):
         CONFIG.mkdir(parents=True, exist_ok=True)
@@ -154,11 +172,28 @@ class Actions(Scenario):
         self.addCleanup(run, "on", "client", "umount", str(CONFIG))
         with contextlib.suppress(OSError), open(CONFIG / "filler", "wb") as filler:
             filler.write(bytes(1 << 20))
+        dropped = (r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\nThis result isn't kept in the history\. "
+                   r"Your settings in “defaults\.json” couldn't be saved: the disk is full\.")
         status, printed, told = action("speed-test")
         self.assertEqual((status, printed), (1, ""))
-        self.assertRegex(told, r"\ADownload [\d.]+ Mbps, upload [\d.]+ Mbps, latency \d+ ms\nThis result isn't kept in "
-                               r"the history\. Your settings in “defaults\.json” couldn't be saved: the disk is full\.")
+        self.assertRegex(told, dropped)
         self.assertNotIn("speedTestHistory", settings())
+
+        # The running copy takes the result back too, so that its saves keep it out once the disk has room.
+        app = self.launch("-startTool", "subnet")
+        app.find("Speed Test")
+        status, printed, told = action("speed-test")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, dropped)
+        (CONFIG / "filler").unlink()
+        app.process.send_signal(signal.SIGTERM)
+        self.assertEqual(app.process.wait(60), 0)
+        self.assertNotIn("speedTestHistory", settings())
+        # The window has told of the full disk, which is no fault of its own.
+        self.assertEqual({re.sub("“.*”", "“…”", line) for line in app.complaints().splitlines()},
+                         {"Your settings in “…” couldn't be saved: the disk is full. Pelorin tries again at the next "
+                          "change and when it quits."})
+        app.errors.truncate(0)
 
     def test_speed_test_where_echoes_are_forbidden(self):
         # A new host permits no ping sockets, and without capabilities there are no raw ones.
