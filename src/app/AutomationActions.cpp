@@ -10,6 +10,7 @@
 #include "diagnostics/SpeedTestModel.h"
 #include "infra-monitor/InfraMonitor.h"
 #include "infra-monitor/MonitorStore.h"
+#include "platform/ApplicationBus.h"
 #include "platform/Bundle.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace pelorin {
 
@@ -27,6 +29,8 @@ namespace {
 enum class Notifying { no, yes };
 // Where the action runs. The running copy has settings of its own, and shows sample data only where it was started so.
 enum class Performer { runningCopy, thisProcess };
+// What an action writes besides its answer.
+enum class Writing { nothing, settings };
 
 Task<QString> getPublicIP(QVariant wantsDetails)
 {
@@ -113,11 +117,12 @@ struct AutomationAction {
     Perform performAlone = perform;
     // What a notification says at once for an action that takes a while; its answer replaces it.
     const char* progress = nullptr;
+    Writing writes = Writing::nothing;
 };
 
 const AutomationAction actions[]{
     {actionTitles[0], "GetPublicIP", getPublicIP},
-    {actionTitles[1], "RunSpeedTest", runSpeedTest, runSpeedTest, "Measuring…"},
+    {actionTitles[1], "RunSpeedTest", runSpeedTest, runSpeedTest, "Measuring…", Writing::settings},
     {actionTitles[2], "CheckMonitorStatus", liveMonitorStatus, savedMonitorStatus},
 };
 
@@ -204,9 +209,19 @@ void runAction(const QStringList& arguments)
     const QString option = action.title.option;
     const QVariantList values = option.isEmpty() ? QVariantList() : QVariantList{arguments.contains(option)};
     // "-KEY VALUE" and "-demo" hold in this process alone.
-    const bool isForThisRun = isDemoMode() || std::ranges::any_of(arguments.mid(1), [](const QString& word) {
-                                  return word.startsWith('-') && !word.startsWith("--");
-                              });
+    QStringList settings = arguments.mid(1).filter(QRegularExpression("^-[^-]"));
+    if (isDemoMode() && !settings.contains("-demo"))
+        settings.prepend("-demo");
+    // Run beside the running copy, the action would write settings that the copy's next save writes over.
+    if (!settings.isEmpty() && action.writes == Writing::settings && ApplicationBus::isAnotherCopyRunning()) {
+        const QString named = "“" + settings.join("”, “") + "”";
+        writeText(stderr, "pelorin: Pelorin is running and keeps the speed test history, so a test with " + named +
+                              " can't run beside it: the running copy would write over its result. Quit Pelorin "
+                              "first, or leave out " +
+                              named + ".\n");
+        exitProcess(1);
+    }
+    const bool isForThisRun = !settings.isEmpty();
     performAndFinish(action, values, arguments.contains(notifyOption) ? Notifying::yes : Notifying::no,
                      isForThisRun ? Performer::thisProcess : Performer::runningCopy);
     exitProcess(QCoreApplication::exec());

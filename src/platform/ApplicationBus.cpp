@@ -6,6 +6,7 @@
 #include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusVirtualObject>
 #include <QFile>
 
@@ -72,6 +73,16 @@ bool claim()
         return false;
     heldLock = std::move(lock);
     return true;
+}
+
+bool isAnotherCopyRunning()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(Bundle::identifier).value())
+        return true;
+    const FileDescriptor folder(open(QFile::encodeName(Bundle::dataFolder()), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A shared lock, let go at once, that the running copy's own lock refuses.
+    return folder.isOpen() && flock(folder.get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 
 void serve(QList<Method> methods)

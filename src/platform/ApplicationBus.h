@@ -23,6 +23,9 @@ bool claim();
 
 void serve(QList<Method>);
 
+// Whether another copy holds the name or the lock on the data folder.
+bool isAnotherCopyRunning();
+
 // Blocks until the running copy has answered; absent when none runs. Throws Error for an error reply.
 std::optional<QString> callRunningCopy(const QString& method, const QVariantList& arguments = {});
 

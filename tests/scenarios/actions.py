@@ -138,14 +138,17 @@ class Actions(Scenario):
         (DATA / "monitors.json").unlink()
         self.assertEqual(action("monitor-status"), (0, "1 of 1 down: Router\n", ""))
         self.assertIn("IP: 198.51.100.1\n", action("public-ip", "--details")[1])
-        # It tests against its own server, whose uploads end short, and keeps nothing; a setting for this run holds
-        # where the action then runs.
+        # It tests against its own server, whose uploads end short, and keeps nothing.
         status, printed, told = action("speed-test")
         self.assertEqual((status, printed), (1, ""))
         self.assertRegex(told, r"\AThe speed test server ended the connection after [\d,]+ of the 8,000,000 bytes of "
                                r"the upload\.\n\Z")
+        # A setting for this run can't hold in the running copy, and a test beside it would lose its result.
+        refusal = ("pelorin: Pelorin is running and keeps the speed test history, so a test with “{0}” can't run "
+                   "beside it: the running copy would write over its result. Quit Pelorin first, or leave out “{0}”.\n")
         self.assertEqual(action("speed-test", "-endpoint.speedTest", "nowhere.test"),
-                         (1, "", "Couldn't reach the speed test server. Check your connection.\n"))
+                         (1, "", refusal.format("-endpoint.speedTest")))
+        self.assertEqual(action("speed-test", "-demo"), (1, "", refusal.format("-demo")))
         self.assertEqual(action("public-ip", "-demo"), (0, "104.28.211.7\n", ""))
         app.quit()
         self.assertNotIn("speedTestHistory", settings())
