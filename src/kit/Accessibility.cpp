@@ -154,6 +154,15 @@ public:
     }
 };
 
+bool fitsRole(QAccessibleInterface* made, QAccessible::Role role)
+{
+    if (role == QAccessible::Cell)
+        return made->tableCellInterface();
+    if (role == QAccessible::Table)
+        return made->tableInterface();
+    return dynamic_cast<AccessibleView*>(made);
+}
+
 } // namespace
 
 QString spokenText(const QWidget* widget)
@@ -196,10 +205,12 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(roleProperty, int(role));
     // A description or a name given before the role makes Qt build a plain interface, which it keeps. It goes, so that
-    // the next question gets one with the role.
-    if (QAccessible::isActive()) {
+    // the next question gets one with the role. So does a view's that becomes a cell of a table, or a table, whose
+    // interfaces are of their own kind, also while no screen reader listens yet: Qt's bridge would take the view for a
+    // cell without the interface of one.
+    if (QAccessible::isActive() || role == QAccessible::Cell || role == QAccessible::Table) {
         QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-        if (made && !dynamic_cast<AccessibleView*>(made))
+        if (made && !fitsRole(made, role))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 }

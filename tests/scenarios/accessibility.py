@@ -5,7 +5,7 @@ import re
 import time
 import unittest
 
-from desktop import Scenario, active_title, key, output, run, type_text, wait_for, wait_for_focus, write_settings
+from desktop import Program, Scenario, active_title, key, output, run, type_text, wait_for, wait_for_focus, write_settings
 
 PANEL = "Pelorin Panel"
 # The first reading that each panel's key focuses, and readings further on, as the demo's figures begin.
@@ -272,6 +272,50 @@ class Accessibility(Scenario):
         app.click("Overview", "list item")
         self.assertEqual([role for name, role, _ in app.named() if name in ("Upload", "Download", "Germany", "Map")],
                          ["image", "image", "image", "image"])
+
+    def test_every_table_answers_for_any_cell_inside_and_outside_it(self):
+        """A screen reader may ask of any cell. One that is not there spans one row and column and is not selected, or
+        the question gets an error; Pelorin answers the next question either way."""
+        from gi.repository import GLib
+        tables = [(("-startTool", "trace", "-q", "server.test"), "Hops", "table", 3),
+                  (("-demo", "-startTool", "network"), "Processes & Connections", "tree", 2),
+                  (("-startTool", "dns", "-q", "records.test"), "Records", "tree", 4)]
+        for arguments, name, role, least in tables:
+            with self.subTest(name), Program(*arguments) as app:
+                table = app.find(name, role).queryTable()
+                wait_for(lambda: table.nRows >= least, f"{least} rows in “{name}”")
+                rows, columns = table.nRows, table.nColumns
+
+                def ask(call, *place):
+                    try:
+                        answer = getattr(table, call)(*place)
+                    except GLib.Error:
+                        answer = "error"
+                    self.assertIsNone(app.process.poll(), f"Pelorin ended on {call}{place} of “{name}”")
+                    return answer
+
+                far = rows + columns + 100
+                for row, column in [(0, 0), (rows - 1, columns - 1), (rows, 0), (0, columns), (-1, 0), (0, -1),
+                                    (far, far)]:
+                    place = (row, column)
+                    for call, expected in (("getRowExtentAt", 1), ("getColumnExtentAt", 1), ("isSelected", False)):
+                        self.assertIn(ask(call, *place), (expected, "error"), f"{call}{place} of “{name}”")
+                    cell = ask("getAccessibleAt", *place)
+                    ask("getIndexAt", *place)
+                    if 0 <= row < rows and 0 <= column < columns:
+                        self.assertNotIn(cell, (None, "error"), f"the cell {place} of “{name}”")
+                    elif min(place) < 0 or row == far:
+                        self.assertIn(cell, (None, "error"), f"the cell {place} of “{name}”")
+                for index in (0, rows * columns - 1, rows * columns, (rows + 1) * columns, -1):
+                    for call in ("getRowAtIndex", "getColumnAtIndex", "getRowColumnExtentsAtIndex"):
+                        ask(call, index)
+                for column in (0, columns - 1, columns, -1):
+                    for call in ("getColumnHeader", "getColumnDescription", "isColumnSelected"):
+                        ask(call, column)
+                self.assertEqual(ask("getColumnDescription", 0), table.getColumnHeader(0).name)
+                for row in (0, rows - 1, rows, -1):
+                    for call in ("getRowHeader", "getRowDescription", "isRowSelected"):
+                        ask(call, row)
 
     def test_the_connections_table_is_named_and_its_rows_open(self):
         app = self.launch("-demo", "-startTool", "network")
