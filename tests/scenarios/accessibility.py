@@ -189,6 +189,25 @@ class Accessibility(Scenario):
         app.wait_for_window("Choose a Pelorin monitor export (.json).")
         key("Escape")
         app.wait_for_focus_on("Import & Export", "push button")
+        # Return opens its menu, as Space does.
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        key("Return")
+        events.wait_for("focus:", "menu item", "Import Monitors…")
+        key("Escape")
+
+    def test_return_opens_the_menu_of_a_button_that_a_screen_reader_focused(self):
+        for tool, name, first in (("lan", "Wake on LAN", "Wake by MAC Address…"),
+                                  ("monitor", "Import & Export", "Import Monitors…")):
+            with self.subTest(name), Program("-startTool", tool) as app:
+                app.find(name, "push button").queryComponent().grabFocus()
+                app.wait_for_focus_on(name, "push button")
+                events = app.listen("focus:")
+                key("Return")
+                events.wait_for("focus:", "menu item", first)
+                events.close()
+                key("Escape")
+                app.wait_for_focus_on(name, "push button")
 
 
     def tab_through(self, app, first):
