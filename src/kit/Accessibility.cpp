@@ -8,7 +8,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -154,6 +156,35 @@ public:
     }
 };
 
+// A menu that closes takes the keyboard focus with it until the window manager hands it back to the window, which then
+// tells screen readers that the window is active again. A focus that moved meanwhile, as into a sheet that a menu item
+// opened, was told before that, and a screen reader that takes the window's activation for the newer news says nothing
+// of it. It is told once more when the window has the keyboard again.
+void tellFocusAgainWhenTheWindowHasTheKeyboard()
+{
+    static QPointer<QWidget> untold;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+        const bool hasKeyboard = now && now->window()->windowHandle() == QGuiApplication::focusWindow();
+        untold = hasKeyboard ? nullptr : now;
+    });
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow* window) {
+        QWidget* focus = std::exchange(untold, nullptr);
+        if (focus && focus->hasFocus() && window && focus->window()->windowHandle() == window) {
+            QAccessibleEvent told(focus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&told);
+        }
+    });
+}
+
+bool fitsRole(QAccessibleInterface* made, QAccessible::Role role)
+{
+    if (role == QAccessible::Cell)
+        return made->tableCellInterface();
+    if (role == QAccessible::Table)
+        return made->tableInterface();
+    return dynamic_cast<AccessibleView*>(made);
+}
+
 } // namespace
 
 QString spokenText(const QWidget* widget)
@@ -184,6 +215,7 @@ void installAccessibility()
         return role.isValid() ? new AccessibleView(static_cast<QWidget*>(object), QAccessible::Role(role.toInt()))
                               : nullptr;
     });
+    tellFocusAgainWhenTheWindowHasTheKeyboard();
 }
 
 void addAccessibleKind(AccessibleKind make)
@@ -196,10 +228,12 @@ void setAccessibleRole(QWidget* widget, QAccessible::Role role)
 {
     widget->setProperty(roleProperty, int(role));
     // A description or a name given before the role makes Qt build a plain interface, which it keeps. It goes, so that
-    // the next question gets one with the role.
-    if (QAccessible::isActive()) {
+    // the next question gets one with the role. So does a view's that becomes a cell of a table, or a table, whose
+    // interfaces are of their own kind, also while no screen reader listens yet: Qt's bridge would take the view for a
+    // cell without the interface of one.
+    if (QAccessible::isActive() || role == QAccessible::Cell || role == QAccessible::Table) {
         QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
-        if (made && !dynamic_cast<AccessibleView*>(made))
+        if (made && !fitsRole(made, role))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     }
 }

@@ -1,5 +1,7 @@
 #include "kit/AccessibleTable.h"
 
+#include "kit/MissingCell.h"
+
 #include <QAccessibleWidget>
 
 namespace pelorin {
@@ -69,7 +71,8 @@ public:
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override
     {
-        return interfaceOf(cellsOf(rows().value(row), QAccessible::Cell).value(column));
+        QAccessibleInterface* cell = interfaceOf(cellsOf(rows().value(row), QAccessible::Cell).value(column));
+        return cell && cell->tableCellInterface() ? cell : m_missing.interface();
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
@@ -99,6 +102,8 @@ public:
 
 private:
     QList<QWidget*> rows() const { return rowsOf(widget(), QAccessible::Cell); }
+
+    mutable MissingCell m_missing{const_cast<AccessibleTable*>(this)};
 };
 
 class AccessibleCell : public QAccessibleWidget, public QAccessibleTableCellInterface {

@@ -51,7 +51,10 @@ protected:
 
 private:
     Surface m_surface;
-    bool m_isKeyboardFocus = false;
+    // A click gives a button no focus, so the first focus that it gets comes from the keyboard, a screen reader or the
+    // page, and Return presses it, as a screen reader that names it a push button promises. A click elsewhere ends
+    // the keyboard's turn.
+    bool m_isKeyboardFocus = true;
 };
 
 // Return or Enter, without a modifier other than the keypad's.

@@ -1,6 +1,7 @@
 #include "kit/Table.h"
 
 #include "core/Strings.h"
+#include "kit/AccessibleTree.h"
 #include "kit/CopyToast.h"
 #include "kit/Symbol.h"
 #include "kit/Text.h"
@@ -113,10 +114,14 @@ private:
     }
 };
 
+QAccessibleInterface* accessibleTableView(QObject*);
+
 class TableView : public QTreeView {
 public:
     explicit TableView(QList<TableColumn> columns) : table(new TableModel(std::move(columns), this))
     {
+        // Before the model, whose rows are told of at once.
+        addAccessibleKind(accessibleTableView);
         setHeader(new TableHeader);
         setModel(table);
         setItemDelegate(cells);
@@ -343,6 +348,12 @@ private:
         popUpMenu(this, menu(selectedIds()), event->globalPos());
     }
 };
+
+QAccessibleInterface* accessibleTableView(QObject* object)
+{
+    auto* view = dynamic_cast<TableView*>(object);
+    return view ? accessibleTree(view) : nullptr;
+}
 
 } // namespace
 

@@ -202,6 +202,19 @@ TEST(Focus, AButtonReachedByTabTakesReturnAgainWhenASheetGivesTheFocusBack)
     EXPECT_EQ(presses, 2);
 }
 
+TEST(Focus, ReturnOpensTheMenuOfAButtonThatTheProgramOrAScreenReaderFocused)
+{
+    QProperty<QString> note;
+    Stage stage(Column{TextField{"Note", note}, MenuButton("Wake on LAN", {}, [] {
+                           return MenuItems{{.title = "Wake by MAC Address…", .action = [] {}}};
+                       })});
+    button(&stage, "Wake on LAN")->setFocus();
+    stage.press(Qt::Key_Return);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    menu->close();
+}
+
 // Orca joins the runs of attributes it is given and reads the text of the joined run: runs that stop short of the end
 // lose the last character, as "server.tes".
 TEST(Focus, AFieldsTextIsReadToItsLastCharacter)

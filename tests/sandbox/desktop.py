@@ -192,6 +192,32 @@ class Program:
 
         wait_for(matches, lambda: f"the focus on “{name}” ({role}), not on {self.focused()}")
 
+    def type_into(self, name, text, then=None):
+        """Types into the focused field of that name, waits until the field holds the whole text, which a busy machine
+        may take a while to deliver, and then presses the key, such as "Return"."""
+        type_text(text)
+        field = self.find(name, "text")
+        wait_for(lambda: field.queryText().getText(0, -1) == text,
+                 lambda: f"“{text}” in “{name}”, which holds “{field.queryText().getText(0, -1)}”")
+        if then:
+            key(then)
+
+    def press_until(self, move, accepts, what, limit=60):
+        """Presses the key until the focus lands on an element whose name and role the function accepts, and returns
+        them. Each press waits for the focus that it moves to be told, so that a slow step is never taken for the one
+        before it and passed over."""
+        events = self.listen("focus:")
+        try:
+            for _ in range(limit):
+                events.clear()
+                key(move)
+                _, role, name = events.seen[events.first("focus:")]
+                if accepts(name, role):
+                    return name, role
+        finally:
+            events.close()
+        raise AssertionError(f"{move} never reached {what}; the focus is on {self.focused()}")
+
     def listen(self, *kinds):
         """Collects the accessibility events of these kinds that the program sends from now on."""
         return Events(self, kinds)

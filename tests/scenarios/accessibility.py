@@ -5,7 +5,7 @@ import re
 import time
 import unittest
 
-from desktop import Scenario, active_title, key, output, run, type_text, wait_for, wait_for_focus, write_settings
+from desktop import Program, Scenario, active_title, key, output, run, type_text, wait_for, wait_for_focus, write_settings
 
 PANEL = "Pelorin Panel"
 # The first reading that each panel's key focuses, and readings further on, as the demo's figures begin.
@@ -147,7 +147,8 @@ class Accessibility(Scenario):
         # And the quick lookup, from outside the window.
         run("Pelorin", "--quick-lookup")
         wait_for_focus("Quick Lookup")
-        type_text("203.0.113.10\n")
+        app.wait_for_focus_on(role="text")
+        app.type_into(app.focused()[0], "203.0.113.10", then="Return")
         wait_for_focus("IP Checker")
         app.wait_for_focus_on(role="text")
 
@@ -189,6 +190,25 @@ class Accessibility(Scenario):
         app.wait_for_window("Choose a Pelorin monitor export (.json).")
         key("Escape")
         app.wait_for_focus_on("Import & Export", "push button")
+        # Return opens its menu, as Space does.
+        events = app.listen("focus:")
+        self.addCleanup(events.close)
+        key("Return")
+        events.wait_for("focus:", "menu item", "Import Monitors…")
+        key("Escape")
+
+    def test_return_opens_the_menu_of_a_button_that_a_screen_reader_focused(self):
+        for tool, name, first in (("lan", "Wake on LAN", "Wake by MAC Address…"),
+                                  ("monitor", "Import & Export", "Import Monitors…")):
+            with self.subTest(name), Program("-startTool", tool) as app:
+                app.find(name, "push button").queryComponent().grabFocus()
+                app.wait_for_focus_on(name, "push button")
+                events = app.listen("focus:")
+                key("Return")
+                events.wait_for("focus:", "menu item", first)
+                events.close()
+                key("Escape")
+                app.wait_for_focus_on(name, "push button")
 
 
     def tab_through(self, app, first):
@@ -273,6 +293,50 @@ class Accessibility(Scenario):
         self.assertEqual([role for name, role, _ in app.named() if name in ("Upload", "Download", "Germany", "Map")],
                          ["image", "image", "image", "image"])
 
+    def test_every_table_answers_for_any_cell_inside_and_outside_it(self):
+        """A screen reader may ask of any cell. One that is not there spans one row and column and is not selected, or
+        the question gets an error; Pelorin answers the next question either way."""
+        from gi.repository import GLib
+        tables = [(("-startTool", "trace", "-q", "server.test"), "Hops", "table", 3),
+                  (("-demo", "-startTool", "network"), "Processes & Connections", "tree", 2),
+                  (("-startTool", "dns", "-q", "records.test"), "Records", "tree", 4)]
+        for arguments, name, role, least in tables:
+            with self.subTest(name), Program(*arguments) as app:
+                table = app.find(name, role).queryTable()
+                wait_for(lambda: table.nRows >= least, f"{least} rows in “{name}”")
+                rows, columns = table.nRows, table.nColumns
+
+                def ask(call, *place):
+                    try:
+                        answer = getattr(table, call)(*place)
+                    except GLib.Error:
+                        answer = "error"
+                    self.assertIsNone(app.process.poll(), f"Pelorin ended on {call}{place} of “{name}”")
+                    return answer
+
+                far = rows + columns + 100
+                for row, column in [(0, 0), (rows - 1, columns - 1), (rows, 0), (0, columns), (-1, 0), (0, -1),
+                                    (far, far)]:
+                    place = (row, column)
+                    for call, expected in (("getRowExtentAt", 1), ("getColumnExtentAt", 1), ("isSelected", False)):
+                        self.assertIn(ask(call, *place), (expected, "error"), f"{call}{place} of “{name}”")
+                    cell = ask("getAccessibleAt", *place)
+                    ask("getIndexAt", *place)
+                    if 0 <= row < rows and 0 <= column < columns:
+                        self.assertNotIn(cell, (None, "error"), f"the cell {place} of “{name}”")
+                    elif min(place) < 0 or row == far:
+                        self.assertIn(cell, (None, "error"), f"the cell {place} of “{name}”")
+                for index in (0, rows * columns - 1, rows * columns, (rows + 1) * columns, -1):
+                    for call in ("getRowAtIndex", "getColumnAtIndex", "getRowColumnExtentsAtIndex"):
+                        ask(call, index)
+                for column in (0, columns - 1, columns, -1):
+                    for call in ("getColumnHeader", "getColumnDescription", "isColumnSelected"):
+                        ask(call, column)
+                self.assertEqual(ask("getColumnDescription", 0), table.getColumnHeader(0).name)
+                for row in (0, rows - 1, rows, -1):
+                    for call in ("getRowHeader", "getRowDescription", "isRowSelected"):
+                        ask(call, row)
+
     def test_the_connections_table_is_named_and_its_rows_open(self):
         app = self.launch("-demo", "-startTool", "network")
         app.find("Processes & Connections")
@@ -306,18 +370,13 @@ class Accessibility(Scenario):
     def search(self, app, tool, prompt, text):
         app.click(tool, "list item")
         app.click(prompt, "text")
+        app.wait_for_focus_on(prompt, "text")
         key("ctrl+a")
-        type_text(text + "\n")
+        app.type_into(prompt, text, then="Return")
 
     def tab_to(self, app, matching, what, role="label"):
         """Presses Tab until the focus is on what the function accepts, as a screen reader user would."""
-        for _ in range(60):
-            key("Tab")
-            time.sleep(0.1)
-            focus = app.focused()
-            if focus and role in (None, focus[1]) and matching(focus[0]):
-                return focus[0]
-        raise AssertionError(f"Tab never reached {what}; the focus is on {app.focused()}")
+        return app.press_until("Tab", lambda name, landed: role in (None, landed) and matching(name), what)[0]
 
     def test_results_are_read_out_once_and_politely(self):
         app = self.launch("-socketHost", "server.test", "-socketPort", "7000")
@@ -359,7 +418,8 @@ class Accessibility(Scenario):
         self.assertEqual(notices(events, lambda name: name.startswith("Connecting to ")),
                          ["Connecting to server.test:7000 over TCP…"])
         app.click("Message", "text")
-        type_text("close hello\n")
+        app.wait_for_focus_on("Message", "text")
+        app.type_into("Message", "close hello", then="Return")
         wait_for_notice(events, lambda name: "Closed by the server." in name, "of the end")
         self.assertTrue(notices(events, lambda name: "Received: hello  (5 B)" in name), notices(events, bool))
         self.assertEqual(notices(events, lambda name: "close hello" in name), [])
@@ -368,8 +428,10 @@ class Accessibility(Scenario):
         app.click("LAN Devices", "list item")
         app.click("Wake on LAN")
         app.click("Wake by MAC Address…")
-        app.find("MAC address")
-        type_text("3C-22-FB-12-34-56\tOffice\n")
+        app.wait_for_focus_on("MAC address", "text")
+        app.type_into("MAC address", "3C-22-FB-12-34-56", then="Tab")
+        app.wait_for_focus_on("Name", "text")
+        app.type_into("Name", "Office", then="Return")
         wait_for_notice(events, lambda name: name == "Wake signal sent to Office", "of the wake signal")
         app.click("02:00:00:77:00:01")
         wait_for_notice(events, lambda name: name == "Copied 02:00:00:77:00:01", "of the copy")
@@ -407,8 +469,8 @@ class Accessibility(Scenario):
         app.click("Infra Monitor", "list item")
         app.find("Know the moment something goes down")
         key("ctrl+n")
-        app.find("URL", "text")
-        type_text("failing.test\n")
+        app.wait_for_focus_on("URL", "text")
+        app.type_into("URL", "failing.test", then="Return")
         app.find("HTTP 500")
         row = self.tab_to(app, lambda name: name.startswith("failing.test, https://failing.test: "), "the monitor's row")
         self.assertRegex(row, r"^failing\.test, https://failing\.test: (Retrying…|Down \w+), HTTP 500")
@@ -434,16 +496,14 @@ class Accessibility(Scenario):
         # The kinds are one group, named as their row is.
         kind = app.find("Ping", "radio button")
         self.assertEqual((kind.parent.getRoleName(), kind.parent.name), ("panel", "Type"))
-        type_text("failing.test\n")
-        actions = app.find("Actions for failing.test")
-        wait_for(lambda: key("Tab") or actions.clear_cache() or actions.getState().contains(app.atspi.STATE_FOCUSED),
-                 "the focus to reach the row", pause=0.2)
+        app.type_into("URL", "failing.test", then="Return")
+        app.find("Actions for failing.test")
+        self.tab_to_named(app, "Actions for failing.test")
         events = app.listen("focus:")
         self.addCleanup(events.close)
         key("Return")
         events.wait_for("focus:", "menu item", "Check Now")
-        wait_for(lambda: key("Down") or app.focused() == ("Edit…", "menu item"), "the focus on “Edit…”", pause=0.2)
-        key("Return")
+        self.choose_by_keys(app, "Edit…")
         app.find("Save", "push button")
         key("Return")
         app.wait_until_gone("Save")
@@ -521,7 +581,7 @@ class Accessibility(Scenario):
         self.addCleanup(events.close)
         key("ctrl+n")
         app.wait_for_focus_on("URL", "text")
-        type_text("server.test")
+        app.type_into("URL", "server.test")
         self.move_focus_to(events, "Test", "push button")
         for press in ("Return", "space"):
             events.clear()
@@ -542,11 +602,13 @@ class Accessibility(Scenario):
         self.assertNotIn("Actions for server.test", app.texts())
 
     def tab_to_named(self, app, name):
-        wait_for(lambda: (app.focused() or ("",))[0] == name or key("Tab"), f"the focus on “{name}”", pause=0.2)
+        if (app.focused() or ("",))[0] != name:
+            app.press_until("Tab", lambda landed, _: landed == name, f"“{name}”")
 
     def choose_by_keys(self, app, item):
         """Picks the item of the open menu with Down and Return."""
-        wait_for(lambda: key("Down") or app.focused() == (item, "menu item"), f"the focus on “{item}”", pause=0.3)
+        if app.focused() != (item, "menu item"):
+            app.press_until("Down", lambda name, role: (name, role) == (item, "menu item"), f"“{item}”")
         key("Return")
 
     def test_a_rows_actions_are_told_and_a_deleted_rows_focus_goes_to_the_next_row(self):
@@ -555,7 +617,7 @@ class Accessibility(Scenario):
         for target in ("first.test", "second.test"):
             key("ctrl+n")
             app.wait_for_focus_on("URL", "text")
-            type_text(target + "\n")
+            app.type_into("URL", target, then="Return")
             app.find("Actions for " + target, "push button")
         events = app.listen(NOTICE)
         self.addCleanup(events.close)
@@ -579,7 +641,7 @@ class Accessibility(Scenario):
             key("Return")
             self.choose_by_keys(app, "Wake by MAC Address…")
             app.wait_for_focus_on("MAC address", "text")
-            type_text("3C-22-FB-12-34-56")
+            app.type_into("MAC address", "3C-22-FB-12-34-56")
             if closing == "Cancel":
                 self.move_focus_to(events, "Cancel", "push button")
                 events.clear()
