@@ -119,10 +119,13 @@ void InfraMonitor::load()
     }
     monitors = list.monitors;
 
-    auto [saved, historyProblem] = m_store->loadStates(list.monitors);
+    auto [saved, historyProblem, statusProblem] = m_store->loadStates(list.monitors);
     if (historyProblem)
         storageProblem = storageProblem.value() ? *storageProblem.value() + ' ' + *historyProblem : *historyProblem;
+    m_unreadStatusReason = statusProblem.value_or("");
     for (const MonitorConfig& monitor : monitors.value()) {
+        if (statusProblem && isActive(monitor))
+            m_unknownStatus.insert(monitor.id);
         MonitorState state = saved.take(monitor.id);
         state.trimHistory(m_clock.now());
         state.slow = state.slow && monitor.hasSlowLimit();
@@ -134,6 +137,16 @@ void InfraMonitor::load()
             state.since.reset();
         states.set(monitor.id, std::move(state));
     }
+}
+
+std::optional<InfraMonitor::UnknownStatus> InfraMonitor::unknownStatus() const
+{
+    UnknownStatus unknown{m_unreadStatusReason};
+    for (const MonitorConfig& monitor : monitors.value()) {
+        if (m_unknownStatus.contains(monitor.id) && isActive(monitor))
+            unknown.monitors.append(monitor);
+    }
+    return unknown.monitors.isEmpty() ? std::nullopt : std::optional(unknown);
 }
 
 void InfraMonitor::saveConfig(std::optional<QByteArray> file)

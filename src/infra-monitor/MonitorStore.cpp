@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PropertyListReader.h"
 
 #include <QFileInfo>
 
@@ -244,7 +245,9 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
         loaded.states.insert(monitor.id, {});
-    QStringList kept, lost, contents;
+    // Every save of the whole history writes the status first.
+    const bool hasHistory = QFileInfo::exists(m_folder + historyFile.name);
+    QStringList kept, reasons, contents;
     for (const StateFile* stateFile : stateFiles) {
         const QString path = m_folder + stateFile->name;
         if (stateFile == &newResultsFile) {
@@ -253,34 +256,48 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
             for (const auto& [id, state] : loaded.states.asKeyValueRange())
                 m_saves->savedCounts.insert(id, state.history.appendedCount());
         }
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path)) {
+            if (stateFile == &statusFile && hasHistory && !monitors.isEmpty()) {
+                contents.append(stateFile->content);
+                reasons.append(quoted(QFileInfo(path).fileName()) + ", saved with their history, is missing.");
+                loaded.statusProblem = reasons.last();
+            }
             continue;
+        }
         closeToOthers(path);
         try {
             QFile file;
             openPlainFile(file, path);
             loaded.states = stateFile->read(file, loaded.states);
-        } catch (const Error&) {
-            contents.append(stateFile->content);
-            if (damaged == Damaged::leftAlone) {
-                lost.append("“" + QFileInfo(path).fileName() + "” is damaged.");
-                continue;
-            }
-            try {
-                kept.append("“" + keepUnreadable(path) + "”");
-            } catch (const Error& error) {
-                lost.append(error.errorDescription());
-            }
+            continue;
+        } catch (const PropertyListReader::Malformed&) {
+            reasons.append(quoted(QFileInfo(path).fileName()) + " is damaged.");
+        } catch (const Error& error) {
+            reasons.append(error.errorDescription());
+        }
+        contents.append(stateFile->content);
+        if (stateFile == &statusFile)
+            loaded.statusProblem = reasons.last();
+        if (damaged == Damaged::leftAlone)
+            continue;
+        try {
+            kept.append(quoted(keepUnreadable(path)));
+            reasons.removeLast();
+        } catch (const Error& error) {
+            reasons.last() = error.errorDescription();
         }
     }
-    if (kept.isEmpty() && lost.isEmpty())
+    if (contents.isEmpty())
         return loaded;
-    QString problem =
-        "Your monitors' " + listText(contents) +
-        (contents.size() == 1 ? " couldn't be read and starts afresh." : " couldn't be read and start afresh.");
+    QString problem = "Your monitors' " + listText(contents);
+    if (damaged == Damaged::leftAlone)
+        problem += " couldn't be read.";
+    else
+        problem +=
+            contents.size() == 1 ? " couldn't be read and starts afresh." : " couldn't be read and start afresh.";
     if (!kept.isEmpty())
         problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + listText(kept) + '.';
-    loaded.problem = (QStringList{problem} + lost).join(' ');
+    loaded.problem = (QStringList{problem} + reasons).join(' ');
     return loaded;
 }
 

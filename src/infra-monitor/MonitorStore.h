@@ -28,6 +28,8 @@ public:
         StateFiles::States states;
         // A damaged file counts as none.
         std::optional<QString> problem;
+        // Why the monitors' saved status is unknown: its file is damaged, or missing beside the history saved with it.
+        std::optional<QString> statusProblem;
     };
     // Kept under another name, since the next save replaces it; or left alone by a reader that does not save.
     enum class Damaged { setAside, leftAlone };
