@@ -85,6 +85,8 @@ Task<QString> liveMonitorStatus(QVariant)
 {
     InfraMonitor& engine = InfraMonitor::shared();
     engine.start();
+    if (const std::optional<QString> reason = engine.unreadList())
+        throw Error(*reason);
     // Such a monitor counts as up until it has failed as often as its alert waits for, while it may have been down
     // all along.
     if (const std::optional<InfraMonitor::UnknownStatus> unknown = engine.unknownStatus())

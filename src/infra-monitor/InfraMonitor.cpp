@@ -109,6 +109,7 @@ void InfraMonitor::load()
         list = m_store->loadConfig();
     } catch (const Error& error) {
         storageProblem = error.errorDescription();
+        m_unreadListReason = error.errorDescription();
     }
     if (list.groups.isEmpty())
         list.groups.append({.name = "My Services"});
@@ -147,6 +148,11 @@ std::optional<InfraMonitor::UnknownStatus> InfraMonitor::unknownStatus() const
             unknown.monitors.append(monitor);
     }
     return unknown.monitors.isEmpty() ? std::nullopt : std::optional(unknown);
+}
+
+std::optional<QString> InfraMonitor::unreadList() const
+{
+    return m_store->isConfigUnreadable() ? m_unreadListReason : std::nullopt;
 }
 
 void InfraMonitor::saveConfig(std::optional<QByteArray> file)

@@ -74,6 +74,9 @@ public:
         QList<MonitorConfig> monitors;
     };
     std::optional<UnknownStatus> unknownStatus() const;
+    // Why the list couldn't be read at start, until one has been saved in its place: until then the monitors are
+    // not known.
+    std::optional<QString> unreadList() const;
 
     // Follows this monitor alone. To count over many, use states.status() and states.uptime24h().
     const MonitorState& state(const QUuid& id) const { return states.value(id); }
@@ -217,6 +220,7 @@ private:
     QSet<QString> m_failingReceivers;
     // Where each monitor's last down alert of this run arrived: empty when nowhere.
     std::map<QUuid, QString> m_downArrivedAt;
+    std::optional<QString> m_unreadListReason;
     // Why the saved status couldn't be read at start, and the monitors that it leaves without a known status.
     QString m_unreadStatusReason;
     QSet<QUuid> m_unknownStatus;

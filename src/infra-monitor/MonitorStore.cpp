@@ -219,6 +219,11 @@ void MonitorStore::finishSavingConfig()
     }
 }
 
+bool MonitorStore::isConfigUnreadable() const
+{
+    return m_saves->isConfigUnreadable;
+}
+
 QString MonitorStore::tooLargeText(qint64 size)
 {
     return "Your monitors would take " + sizeBeyondText(size, largestMonitorFile) + " that Pelorin reads at start";
@@ -245,19 +250,23 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
         loaded.states.insert(monitor.id, {});
-    // Every save of the whole history writes the status first.
-    const bool hasHistory = QFileInfo::exists(m_folder + historyFile.name);
+    // Every save of the whole history writes the status first, so a history with results of a monitor whose status
+    // counts, without a status beside it, has lost its status.
+    bool hasSavedResults = false;
     QStringList kept, reasons, contents;
     for (const StateFile* stateFile : stateFiles) {
         const QString path = m_folder + stateFile->name;
         if (stateFile == &newResultsFile) {
+            hasSavedResults = std::ranges::any_of(monitors, [&](const MonitorConfig& monitor) {
+                return !monitor.paused && !loaded.states[monitor.id].history.isEmpty();
+            });
             const std::lock_guard lock(m_saves->writing);
             m_saves->savedCounts.clear();
             for (const auto& [id, state] : loaded.states.asKeyValueRange())
                 m_saves->savedCounts.insert(id, state.history.appendedCount());
         }
         if (!QFileInfo::exists(path)) {
-            if (stateFile == &statusFile && hasHistory && !monitors.isEmpty()) {
+            if (stateFile == &statusFile && hasSavedResults) {
                 contents.append(stateFile->content);
                 reasons.append(quoted(QFileInfo(path).fileName()) + ", saved with their history, is missing.");
                 loaded.statusProblem = reasons.last();

@@ -21,6 +21,8 @@ public:
     std::function<void()> configSaver(QByteArray file);
     // Writes what a job has yet to write, as the session ends.
     void finishSavingConfig();
+    // From a load that found the file unreadable until a list has been saved in its place.
+    bool isConfigUnreadable() const;
     // Why a list whose file takes this many bytes can't be kept.
     static QString tooLargeText(qint64 size);
 

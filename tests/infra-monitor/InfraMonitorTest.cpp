@@ -782,6 +782,8 @@ TEST_F(Engine, KeepsAnUnreadableListAndWhatItsMonitorsHad)
         make(folder.filePath("monitors.json"));
         restart();
         const std::optional<QString> problem = engine->storageProblem;
+        // Until a list takes its place, nobody may take the empty one for the user's.
+        EXPECT_EQ(engine->unreadList(), problem) << what;
         // A later start with the same list makes no more copies.
         restart();
         const QStringList kept =
@@ -793,6 +795,7 @@ TEST_F(Engine, KeepsAnUnreadableListAndWhatItsMonitorsHad)
             << what;
         // A new group, and the session ends.
         engine->upsertGroup({.name = "Office"});
+        EXPECT_EQ(engine->unreadList(), std::nullopt) << what;
         engine->saveHistory(InfraMonitor::Save::immediately);
         EXPECT_EQ(std::pair(file(kept[0]), file(kept[1])), std::pair(history, status)) << what;
         restart();

@@ -2,6 +2,7 @@
 
 import configparser
 import contextlib
+import datetime
 import json
 import os
 import pathlib
@@ -166,12 +167,13 @@ class Actions(Scenario):
                                   ("monitor-status.plist", "monitor-history.plist", "monitor-new-results.plist"))
         intact = saved.read_bytes()
         ids = plistlib.loads(intact).keys()
+        result = {"date": datetime.datetime.utcnow(), "ok": False, "message": "Timed out"}
         answer = "2 of 2 down: m0, m1\n"
         cases = [
             ("truncated to 50 bytes", lambda: saved.write_bytes(intact[:50]),
              "Your monitors' status couldn't be read. “monitor-status.plist” is damaged.\n"),
             ("missing beside the history saved with it",
-             lambda: (saved.unlink(), history.write_bytes(plistlib.dumps({id: [] for id in ids}, fmt=FMT))),
+             lambda: (saved.unlink(), history.write_bytes(plistlib.dumps({id: [result] for id in ids}, fmt=FMT))),
              "Your monitors' status couldn't be read. “monitor-status.plist”, saved with their history, is "
              "missing.\n"),
             ("recent results cut short", lambda: recent.write_bytes(intact[:50]),
@@ -211,6 +213,14 @@ class Actions(Scenario):
         # Its answer crosses the bus whole.
         status, printed, told = bytes_of("public-ip", "--details")
         self.assertEqual((status, printed.decode(), told), (0, HOSTILE_DETAILS, b""))
+
+    def test_the_running_copy_tells_a_list_it_could_not_read(self):
+        DATA.mkdir(parents=True)
+        (DATA / "monitors.json").write_text('{"groups": [], "monitors": [')
+        self.launch("-startTool", "subnet").find("Speed Test")
+        status, printed, told = action("monitor-status")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, r"\AYour monitors couldn't be read\. The file is kept as “monitors\.json\.unreadable-[^”]+”\.\n\Z")
 
     def test_the_running_copy_answers(self):
         save_monitors_as_down(Router=False)
