@@ -4,6 +4,8 @@
 #include "app/CommandLine.h"
 
 #include "core/Arguments.h"
+#include "core/Json.h"
+#include "core/OutsideText.h"
 #include "core/SharedSuite.h"
 #include "core/Strings.h"
 #include "diagnostics/SpeedHistory.h"
@@ -40,7 +42,13 @@ Task<QString> getPublicIP(QVariant wantsDetails)
     const IPDetails details = co_await fetchIPDetails();
     if (!details.query)
         throw Error("Couldn't look up the public IP. Check the connection.");
-    co_return wantsDetails.toBool() ? details.summaryText() : *details.query;
+    if (!wantsDetails.toBool())
+        co_return escapedText(*details.query);
+    // Each line alone, so that a line break in an answer can't pass for one of ours.
+    QStringList lines;
+    for (const QString& line : details.summaryLines())
+        lines.append(escapedText(line));
+    co_return lines.join('\n');
 }
 
 Task<QString> runSpeedTest(QVariant)
@@ -60,24 +68,40 @@ Task<QString> runSpeedTest(QVariant)
     co_return model.resultText();
 }
 
+// Names and targets come from a file that an import may have filled.
+QString namesText(const QList<MonitorConfig>& monitors)
+{
+    QStringList names;
+    for (const MonitorConfig& monitor : monitors)
+        names.append(escapedText(monitor.displayName()));
+    return names.join(", ");
+}
+
 QString monitorStatusText(const QList<MonitorConfig>& monitors, const std::function<bool(const MonitorConfig&)>& isDown)
 {
     if (monitors.isEmpty())
         return "No monitors set up yet.";
-    QStringList down;
+    QList<MonitorConfig> down;
     for (const MonitorConfig& monitor : monitors) {
         if (isDown(monitor))
-            down.append(monitor.displayName());
+            down.append(monitor);
     }
     if (down.isEmpty())
         return QString("All %1 monitors are up.").arg(monitors.size());
-    return QString("%1 of %2 down: ").arg(down.size()).arg(monitors.size()) + down.join(", ");
+    return QString("%1 of %2 down: ").arg(down.size()).arg(monitors.size()) + namesText(down);
 }
 
 Task<QString> liveMonitorStatus(QVariant)
 {
     InfraMonitor& engine = InfraMonitor::shared();
     engine.start();
+    if (const std::optional<QString> reason = engine.unreadList())
+        throw Error(*reason);
+    // Such a monitor counts as up until it has failed as often as its alert waits for, while it may have been down
+    // all along.
+    if (const std::optional<InfraMonitor::UnknownStatus> unknown = engine.unknownStatus())
+        throw Error("Your monitors' status couldn't be read at start. " + unknown->reason +
+                    " Not checked since: " + namesText(unknown->monitors) + '.');
     co_return monitorStatusText(engine.monitors, [&](const MonitorConfig& monitor) {
         return engine.states.status(monitor.id) == MonitorStatus::down;
     });
@@ -89,8 +113,10 @@ MonitorList savedMonitors(const MonitorStore& store)
         return {};
     try {
         return MonitorList::fromConfigFile(readPlainFile(store.configPath(), largestMonitorFile));
-    } catch (const Error&) {
-        throw Error("Your monitors couldn't be read.");
+    } catch (const DecodingError&) {
+        throw Error("Your monitors couldn't be read. “" + QFileInfo(store.configPath()).fileName() + "” is damaged.");
+    } catch (const Error& error) {
+        throw Error("Your monitors couldn't be read. " + error.errorDescription());
     }
 }
 
@@ -99,13 +125,20 @@ Task<QString> savedMonitorStatus(QVariant)
 {
     MonitorStore store(Bundle::dataFolder());
     const MonitorList list = savedMonitors(store);
-    const StateFiles::States states = store.loadStates(list.monitors, MonitorStore::Damaged::leftAlone).states;
-    co_return monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
+    MonitorStore::LoadedStates loaded = store.loadStates(list.monitors, MonitorStore::Damaged::leftAlone);
+    // Without it, a monitor that is down would count as up.
+    if (loaded.statusProblem)
+        throw Error(*loaded.problem);
+    const QString text = monitorStatusText(list.monitors, [&](const MonitorConfig& monitor) {
         // As in the engine, a monitor whose group is gone belongs to the first one.
         const auto group = std::ranges::find(list.groups, monitor.groupID, &MonitorGroup::id);
         const bool isPaused = monitor.paused || (group != list.groups.end() ? *group : list.groups.value(0)).paused;
-        return !isPaused && states[monitor.id].status == MonitorStatus::down;
+        return !isPaused && loaded.states[monitor.id].status == MonitorStatus::down;
     });
+    // The answer holds, but what the window will find of the results is for the user to hear now.
+    if (loaded.problem)
+        throw Error(text + '\n' + *loaded.problem);
+    co_return text;
 }
 
 struct AutomationAction {

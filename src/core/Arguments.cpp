@@ -37,7 +37,10 @@ ArgumentsReading refusedArguments(const ArgumentRules& rules, const QString& pro
 
 bool writeText(std::FILE* stream, const QString& text)
 {
-    return std::fputs(qUtf8Printable(text), stream) >= 0 && std::fflush(stream) == 0;
+    // Whole, where a character that ends a C string would cut it short.
+    const QByteArray bytes = text.toUtf8();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size()) &&
+           std::fflush(stream) == 0;
 }
 
 QStringList programArguments(int argc, char** argv)

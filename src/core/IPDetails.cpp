@@ -90,7 +90,7 @@ std::optional<QString> IPDetails::coordinateText() const
     return fixed(*lat, 4) + ", " + fixed(*lon, 4);
 }
 
-QString IPDetails::summaryText() const
+QStringList IPDetails::summaryLines() const
 {
     QStringList lines;
     const auto add = [&](const char* label, const std::optional<QString>& value) {
@@ -105,7 +105,12 @@ QString IPDetails::summaryText() const
     add("Network: ", as);
     if (proxy == true)
         lines.append("VPN / Proxy: yes");
-    return lines.join('\n');
+    return lines;
+}
+
+QString IPDetails::summaryText() const
+{
+    return summaryLines().join('\n');
 }
 
 Task<IPDetails> fetchIPDetails(std::optional<QString> address, RunToken token)

@@ -26,6 +26,8 @@ struct IPDetails {
     QString place() const;
     // "48.8584, 2.2945"
     std::optional<QString> coordinateText() const;
+    // "IP: 203.0.113.7", "Location: Paris, France", …: one line of each that the answer has.
+    QStringList summaryLines() const;
     QString summaryText() const;
 
     bool operator==(const IPDetails&) const = default;

@@ -109,6 +109,7 @@ void InfraMonitor::load()
         list = m_store->loadConfig();
     } catch (const Error& error) {
         storageProblem = error.errorDescription();
+        m_unreadListReason = error.errorDescription();
     }
     if (list.groups.isEmpty())
         list.groups.append({.name = "My Services"});
@@ -119,10 +120,13 @@ void InfraMonitor::load()
     }
     monitors = list.monitors;
 
-    auto [saved, historyProblem] = m_store->loadStates(list.monitors);
+    auto [saved, historyProblem, statusProblem] = m_store->loadStates(list.monitors);
     if (historyProblem)
         storageProblem = storageProblem.value() ? *storageProblem.value() + ' ' + *historyProblem : *historyProblem;
+    m_unreadStatusReason = statusProblem.value_or("");
     for (const MonitorConfig& monitor : monitors.value()) {
+        if (statusProblem && isActive(monitor))
+            m_unknownStatus.insert(monitor.id);
         MonitorState state = saved.take(monitor.id);
         state.trimHistory(m_clock.now());
         state.slow = state.slow && monitor.hasSlowLimit();
@@ -134,6 +138,21 @@ void InfraMonitor::load()
             state.since.reset();
         states.set(monitor.id, std::move(state));
     }
+}
+
+std::optional<InfraMonitor::UnknownStatus> InfraMonitor::unknownStatus() const
+{
+    UnknownStatus unknown{m_unreadStatusReason};
+    for (const MonitorConfig& monitor : monitors.value()) {
+        if (m_unknownStatus.contains(monitor.id) && isActive(monitor))
+            unknown.monitors.append(monitor);
+    }
+    return unknown.monitors.isEmpty() ? std::nullopt : std::optional(unknown);
+}
+
+std::optional<QString> InfraMonitor::unreadList() const
+{
+    return m_store->isConfigUnreadable() ? m_unreadListReason : std::nullopt;
 }
 
 void InfraMonitor::saveConfig(std::optional<QByteArray> file)

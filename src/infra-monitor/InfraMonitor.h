@@ -67,6 +67,17 @@ public:
     // Set from above.
     std::function<void()> openMonitorPage = [] {};
 
+    // Why the saved status couldn't be read at start, and the active monitors that no check has found up or down
+    // since: whether they are down is not known.
+    struct UnknownStatus {
+        QString reason;
+        QList<MonitorConfig> monitors;
+    };
+    std::optional<UnknownStatus> unknownStatus() const;
+    // Why the list couldn't be read at start, until one has been saved in its place: until then the monitors are
+    // not known.
+    std::optional<QString> unreadList() const;
+
     // Follows this monitor alone. To count over many, use states.status() and states.uptime24h().
     const MonitorState& state(const QUuid& id) const { return states.value(id); }
     int downCount() const;
@@ -209,6 +220,10 @@ private:
     QSet<QString> m_failingReceivers;
     // Where each monitor's last down alert of this run arrived: empty when nowhere.
     std::map<QUuid, QString> m_downArrivedAt;
+    std::optional<QString> m_unreadListReason;
+    // Why the saved status couldn't be read at start, and the monitors that it leaves without a known status.
+    QString m_unreadStatusReason;
+    QSet<QUuid> m_unknownStatus;
 
     // Removing a monitor's run drops the result of its check.
     std::map<QUuid, Run> m_inFlight;

@@ -260,6 +260,8 @@ void InfraMonitor::record(const CheckResult& result, const MonitorConfig& monito
         }
         state.wasDown = false;
     });
+    if (const MonitorStatus status = state(monitor.id).status; status == up || status == down)
+        m_unknownStatus.remove(monitor.id);
     scheduleHistorySave();
 }
 

@@ -342,6 +342,7 @@ void InfraMonitor::forget(const QUuid& id)
 {
     unschedule(id);
     m_waitingOnLossSince.remove(id);
+    m_unknownStatus.remove(id);
     states.remove(id);
     scheduleHistorySave();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/PropertyListReader.h"
 
 #include <QFileInfo>
 
@@ -218,6 +219,11 @@ void MonitorStore::finishSavingConfig()
     }
 }
 
+bool MonitorStore::isConfigUnreadable() const
+{
+    return m_saves->isConfigUnreadable;
+}
+
 QString MonitorStore::tooLargeText(qint64 size)
 {
     return "Your monitors would take " + sizeBeyondText(size, largestMonitorFile) + " that Pelorin reads at start";
@@ -244,44 +250,64 @@ MonitorStore::LoadedStates MonitorStore::loadStates(const QList<MonitorConfig>& 
     LoadedStates loaded;
     for (const MonitorConfig& monitor : monitors)
         loaded.states.insert(monitor.id, {});
-    QStringList kept, lost, contents;
+    // Every save of the whole history writes the status first, so a history with results of a monitor whose status
+    // counts, without a status beside it, has lost its status.
+    bool hasSavedResults = false;
+    QStringList kept, reasons, contents;
     for (const StateFile* stateFile : stateFiles) {
         const QString path = m_folder + stateFile->name;
         if (stateFile == &newResultsFile) {
+            hasSavedResults = std::ranges::any_of(monitors, [&](const MonitorConfig& monitor) {
+                return !monitor.paused && !loaded.states[monitor.id].history.isEmpty();
+            });
             const std::lock_guard lock(m_saves->writing);
             m_saves->savedCounts.clear();
             for (const auto& [id, state] : loaded.states.asKeyValueRange())
                 m_saves->savedCounts.insert(id, state.history.appendedCount());
         }
-        if (!QFileInfo::exists(path))
+        if (!QFileInfo::exists(path)) {
+            if (stateFile == &statusFile && hasSavedResults) {
+                contents.append(stateFile->content);
+                reasons.append(quoted(QFileInfo(path).fileName()) + ", saved with their history, is missing.");
+                loaded.statusProblem = reasons.last();
+            }
             continue;
+        }
         closeToOthers(path);
         try {
             QFile file;
             openPlainFile(file, path);
             loaded.states = stateFile->read(file, loaded.states);
-        } catch (const Error&) {
-            contents.append(stateFile->content);
-            if (damaged == Damaged::leftAlone) {
-                lost.append("“" + QFileInfo(path).fileName() + "” is damaged.");
-                continue;
-            }
-            try {
-                kept.append("“" + keepUnreadable(path) + "”");
-            } catch (const Error& error) {
-                lost.append(error.errorDescription());
-            }
+            continue;
+        } catch (const PropertyListReader::Malformed&) {
+            reasons.append(quoted(QFileInfo(path).fileName()) + " is damaged.");
+        } catch (const Error& error) {
+            reasons.append(error.errorDescription());
+        }
+        contents.append(stateFile->content);
+        if (stateFile == &statusFile)
+            loaded.statusProblem = reasons.last();
+        if (damaged == Damaged::leftAlone)
+            continue;
+        try {
+            kept.append(quoted(keepUnreadable(path)));
+            reasons.removeLast();
+        } catch (const Error& error) {
+            reasons.last() = error.errorDescription();
         }
     }
-    if (kept.isEmpty() && lost.isEmpty())
+    if (contents.isEmpty())
         return loaded;
     // "Recent results" are more than one thing too.
     const bool isPlural = contents.size() > 1 || contents.first() == newResultsFile.content;
-    QString problem = "Your monitors' " + listText(contents) +
-                      (isPlural ? " couldn't be read and start afresh." : " couldn't be read and starts afresh.");
+    QString problem = "Your monitors' " + listText(contents);
+    if (damaged == Damaged::leftAlone)
+        problem += " couldn't be read.";
+    else
+        problem += isPlural ? " couldn't be read and start afresh." : " couldn't be read and starts afresh.";
     if (!kept.isEmpty())
         problem += (kept.size() == 1 ? " The file is kept as " : " The files are kept as ") + listText(kept) + '.';
-    loaded.problem = (QStringList{problem} + lost).join(' ');
+    loaded.problem = (QStringList{problem} + reasons).join(' ');
     return loaded;
 }
 

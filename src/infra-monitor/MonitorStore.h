@@ -21,6 +21,8 @@ public:
     std::function<void()> configSaver(QByteArray file);
     // Writes what a job has yet to write, as the session ends.
     void finishSavingConfig();
+    // From a load that found the file unreadable until a list has been saved in its place.
+    bool isConfigUnreadable() const;
     // Why a list whose file takes this many bytes can't be kept.
     static QString tooLargeText(qint64 size);
 
@@ -28,6 +30,8 @@ public:
         StateFiles::States states;
         // A damaged file counts as none.
         std::optional<QString> problem;
+        // Why the monitors' saved status is unknown: its file is damaged, or missing beside the history saved with it.
+        std::optional<QString> statusProblem;
     };
     // Kept under another name, since the next save replaces it; or left alone by a reader that does not save.
     enum class Damaged { setAside, leftAlone };

@@ -42,7 +42,11 @@ States readEach(Reader& reader, States states, ReadOne readOne)
 {
     const Reader::Items members = reader.dictionary(reader.root());
     for (quint64 index = 0; index < members.count; ++index) {
-        const auto state = states.find(QUuid::fromString(reader.string(reader.element(members, index))));
+        // Every file is written with ids alone; one of a monitor since deleted is passed over.
+        const QUuid id = QUuid::fromString(reader.string(reader.element(members, index)));
+        if (id.isNull())
+            throw Reader::Malformed();
+        const auto state = states.find(id);
         if (state != states.end())
             readOne(reader.value(members, index), *state);
     }

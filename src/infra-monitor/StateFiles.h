@@ -38,7 +38,8 @@ using Histories = std::vector<Results>;
 void writeHistory(QIODevice&, const Histories&);
 void writeStatus(QIODevice&, const Statuses&);
 
-// These fill in the given states and ignore other monitors. They throw Error for a damaged file.
+// These fill in the given states and ignore other monitors. They throw Error for a damaged file, also for one with a
+// key that is no id.
 States readHistory(QIODevice&, States);
 // Appends the results that are newer than a state's newest: a file of the results since the history was last written
 // whole may hold some that it holds already.

@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file.open(QIODevice::ReadOnly);
     for (const auto read : {&StateFiles::readHistory, &StateFiles::readNewerResults, &StateFiles::readStatus}) {
         try {
-            // Any key that is not an id reads as the null one.
-            read(file, {{QUuid(), {}}});
+            // The seeds' monitor.
+            read(file, {{QUuid::fromString(QStringView(u"0F6A2C1E-5B7D-4E8A-9C3F-2D4B6A8E1C70")), {}}});
         } catch (const Error&) {
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "infra-monitor/MonitorStore.h"
 #include "platform/Files.h"
+#include "platform/PropertyListWriter.h"
 #include "platform/Socket.h"
 #include "support/ManualClock.h"
 #include "support/Support.h"
@@ -781,6 +782,8 @@ TEST_F(Engine, KeepsAnUnreadableListAndWhatItsMonitorsHad)
         make(folder.filePath("monitors.json"));
         restart();
         const std::optional<QString> problem = engine->storageProblem;
+        // Until a list takes its place, nobody may take the empty one for the user's.
+        EXPECT_EQ(engine->unreadList(), problem) << what;
         // A later start with the same list makes no more copies.
         restart();
         const QStringList kept =
@@ -792,6 +795,7 @@ TEST_F(Engine, KeepsAnUnreadableListAndWhatItsMonitorsHad)
             << what;
         // A new group, and the session ends.
         engine->upsertGroup({.name = "Office"});
+        EXPECT_EQ(engine->unreadList(), std::nullopt) << what;
         engine->saveHistory(InfraMonitor::Save::immediately);
         EXPECT_EQ(std::pair(file(kept[0]), file(kept[1])), std::pair(history, status)) << what;
         restart();
@@ -906,6 +910,140 @@ TEST_F(Engine, TheNoticeNamesTheDamagedStateFiles)
             << engine->storageProblem.value().value_or("").toStdString();
         EXPECT_EQ(state().history.isEmpty(), damaged.contains("monitor-history.plist"));
     }
+}
+
+TEST_F(Engine, AStateFileKeyedByAnythingButIdsIsToldAsDamaged)
+{
+    save();
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const std::pair<QString, QString> files[]{{"monitor-history.plist", "history"},
+                                              {"monitor-new-results.plist", "recent results"},
+                                              {"monitor-status.plist", "status"}};
+    for (const auto& [name, content] : files) {
+        for (const QString& key : {idText(api.id), QString("API")}) {
+            writeAtomically(folder.filePath(name), [&](QIODevice& device) {
+                PropertyListWriter writer(device);
+                const PropertyListWriter::Member flags[]{{writer.string("down"), writer.boolean(false)},
+                                                         {writer.string("slow"), writer.boolean(false)}};
+                const PropertyListWriter::Object value =
+                    content == "status" ? writer.dictionary(flags) : writer.array({});
+                const PropertyListWriter::Member entry{writer.string(key), value};
+                writer.finish(writer.dictionary({&entry, 1}));
+            });
+            restart();
+            const QString problem = engine->storageProblem.value().value_or("");
+            if (key == "API") {
+                EXPECT_TRUE(problem.startsWith("Your monitors' " + content +
+                                               " couldn't be read and starts afresh. "
+                                               "The file is kept as “" +
+                                               name + ".unreadable-"))
+                    << problem.toStdString();
+            } else {
+                EXPECT_EQ(problem, "") << name.toStdString();
+            }
+            for (const QString& kept : QDir(folder.path()).entryList({name + ".unreadable-*"}))
+                QFile::remove(folder.filePath(kept));
+            engine->saveHistory(InfraMonitor::Save::immediately);
+        }
+    }
+}
+
+TEST_F(Engine, AReaderThatLeavesTheFilesAloneHearsWhyTheStatusIsUnknown)
+{
+    save();
+    next(failure);
+    next(failure);
+    ASSERT_EQ(state().status, down);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    const QByteArray history = file("monitor-history.plist"), status = file("monitor-status.plist");
+    const QString statusPath = folder.filePath("monitor-status.plist");
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::optional<QString> statusProblem;
+        std::optional<QString> problem;
+        MonitorStatus status = pending;
+    };
+    const Case cases[]{
+        {"intact", [] {}, std::nullopt, std::nullopt, down},
+        {"truncated", [&] { writeAtomically(statusPath, status.first(50)); }, "“monitor-status.plist” is damaged.",
+         "Your monitors' status couldn't be read. “monitor-status.plist” is damaged."},
+        {"unreadable", [&] { QFile::setPermissions(statusPath, {}); },
+         "“monitor-status.plist” couldn't be opened: Permission denied.",
+         "Your monitors' status couldn't be read. “monitor-status.plist” couldn't be opened: Permission denied."},
+        {"missing beside its history", [&] { QFile::remove(statusPath); },
+         "“monitor-status.plist”, saved with their history, is missing.",
+         "Your monitors' status couldn't be read. “monitor-status.plist”, saved with their history, is missing."},
+        // Not saved yet.
+        {"missing with the history",
+         [&] {
+             QFile::remove(statusPath);
+             QFile::remove(folder.filePath("monitor-history.plist"));
+         },
+         std::nullopt, std::nullopt},
+        {"with damaged recent results",
+         [&] { writeAtomically(folder.filePath("monitor-new-results.plist"), history.first(50)); }, std::nullopt,
+         "Your monitors' recent results couldn't be read. “monitor-new-results.plist” is damaged.", down},
+    };
+    for (const Case& each : cases) {
+        writeAtomically(folder.filePath("monitor-history.plist"), history);
+        writeAtomically(statusPath, status);
+        QFile::remove(folder.filePath("monitor-new-results.plist"));
+        each.damage();
+        const QStringList before = QDir(folder.path()).entryList(QDir::Files);
+        const MonitorStore::LoadedStates loaded =
+            MonitorStore(folder.path()).loadStates({api}, MonitorStore::Damaged::leftAlone);
+        EXPECT_EQ(loaded.statusProblem, each.statusProblem) << each.what;
+        EXPECT_EQ(loaded.problem, each.problem) << each.what;
+        EXPECT_EQ(loaded.states[api.id].status, each.status) << each.what;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), before) << each.what;
+        QFile::setPermissions(statusPath, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST_F(Engine, AStatusUnreadAtStartIsUnknownUntilAChecksFindsEachMonitorUpOrDown)
+{
+    api.failuresBeforeAlert = 4;
+    save();
+    const MonitorConfig web = add("Web");
+    const MonitorConfig paused = add("Paused");
+    failingTargets = {"a.test", "web.test"};
+    failureKind = CheckResult::Failure::answer;
+    for (int minute = 0; minute < 10 && engine->downCount() < 2; ++minute)
+        next(failure);
+    engine->setPaused(paused.id, true);
+    ASSERT_EQ(engine->downCount(), 2);
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    EXPECT_EQ(engine->unknownStatus(), std::nullopt);
+    writeAtomically(folder.filePath("monitor-status.plist"), file("monitor-status.plist").first(50));
+
+    restart();
+    const auto unknown = [&] {
+        QStringList names;
+        for (const MonitorConfig& monitor : engine->unknownStatus().value_or(InfraMonitor::UnknownStatus{}).monitors)
+            names.append(monitor.name);
+        return names;
+    };
+    ASSERT_TRUE(engine->unknownStatus());
+    EXPECT_EQ(engine->unknownStatus()->reason, "“monitor-status.plist” is damaged.");
+    EXPECT_THAT(unknown(), ElementsAre("API", "Web"));
+    // Failing once more, they could still be down or about to recover: only a verdict makes them known.
+    failingTargets = {"web.test"};
+    next(10);
+    EXPECT_EQ(state().status, up);
+    EXPECT_EQ(engine->state(web.id).status, pending);
+    EXPECT_THAT(unknown(), ElementsAre("Web"));
+    for (int minute = 0; minute < 10 && engine->downCount() == 0; ++minute)
+        next(failure);
+    EXPECT_EQ(engine->state(web.id).status, down);
+    EXPECT_EQ(engine->unknownStatus(), std::nullopt);
+    // Nor is a monitor that is gone.
+    engine->saveHistory(InfraMonitor::Save::immediately);
+    writeAtomically(folder.filePath("monitor-status.plist"), "bplist00");
+    restart();
+    EXPECT_THAT(unknown(), ElementsAre("API", "Web"));
+    engine->deleteMonitor(web.id);
+    EXPECT_THAT(unknown(), ElementsAre("API"));
 }
 
 TEST_F(Engine, AnExportThatCouldNotBeImportedIsRefused)

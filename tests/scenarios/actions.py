@@ -2,6 +2,7 @@
 
 import configparser
 import contextlib
+import datetime
 import json
 import os
 import pathlib
@@ -17,7 +18,15 @@ import uuid
 
 from desktop import CONFIG, DATA, Scenario, run, settings, wait_for
 
+FMT = plistlib.FMT_BINARY
 NO_DISPLAY = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+HOSTILE = ["-endpoint.geolocation", "hostile-geolocation.test"]
+# What the hostile stand-in says, as the terminal must get it: every line whole, nothing that moves the cursor.
+HOSTILE_DETAILS = ("IP: 198.51.100.1\\x1B[2K\n"
+                   "Location: Utr\\0echt, \\x1B[2JNether\\x1B]0;owned\\x07lands\n"
+                   "Coordinates: 52.5196, 13.4069\n"
+                   "Provider: Sandbox\\rTelecom\\nNetwork: AS0 Forged\n"
+                   "Network: \\x1B[31mAS64496 Sandbox Telecom\\u202E\n")
 
 
 def action(*arguments):
@@ -34,6 +43,17 @@ def save_monitors_as_down(**paused):
     DATA.mkdir(parents=True, exist_ok=True)
     (DATA / "monitors.json").write_text(json.dumps({"groups": [group], "monitors": monitors}))
     (DATA / "monitor-status.plist").write_bytes(plistlib.dumps(states, fmt=plistlib.FMT_BINARY))
+
+
+def bytes_of(*arguments):
+    """Status, standard output and error of an action, as the terminal gets them."""
+    done = subprocess.run(["Pelorin", "action", *arguments], capture_output=True, env=NO_DISPLAY)
+    return done.returncode, done.stdout, done.stderr
+
+
+def assert_plain(case, printed):
+    for control in b"\x00\x07\x1b\r":
+        case.assertNotIn(control, printed)
 
 
 def desktop_actions():
@@ -70,13 +90,15 @@ class Actions(Scenario):
         # The answer reaches the script as before, and the notification shows it, or the error, as plain text.
         answers = [subprocess.run([*command, *extra], capture_output=True, text=True, env=NO_DISPLAY)
                    for command, extra in [(actions["Get Public IP"], []), (actions["Check Monitor Status"], []),
-                                          (actions["Get Public IP"], ["-endpoint.geolocation", "nowhere.test"])]]
+                                          (actions["Get Public IP"], ["-endpoint.geolocation", "nowhere.test"]),
+                                          (actions["Get Public IP"], ["--details", *HOSTILE])]]
         self.assertEqual([(each.returncode, each.stdout) for each in answers[:2]],
                          [(0, "198.51.100.1\n"), (0, "1 of 2 down: Router\n")])
         self.assertEqual((answers[2].returncode, answers[2].stdout, answers[2].stderr.count("\n")), (1, "", 1))
+        self.assertEqual((answers[3].returncode, answers[3].stdout), (0, HOSTILE_DETAILS))
         self.assertEqual(self.notifications(), sorted([
             ("Get Public IP", "198.51.100.1"), ("Check Monitor Status", "1 of 2 down: Router"),
-            ("Get Public IP", answers[2].stderr.strip())]))
+            ("Get Public IP", answers[2].stderr.strip()), ("Get Public IP", HOSTILE_DETAILS.strip())]))
 
         # The speed test says at once that it measures, and its answer takes that notification's place.
         log = self.enterContext(tempfile.NamedTemporaryFile("r"))
@@ -108,6 +130,12 @@ class Actions(Scenario):
         status, output, error = action("public-ip", "-endpoint.geolocation", "nowhere.test")
         self.assertEqual((status, output, error.count("\n")), (1, "", 1))
 
+        # What the service sends would clear the screen, set the title, overwrite a line and cut the text short.
+        for arguments, shown in [(["--details"], HOSTILE_DETAILS), ([], HOSTILE_DETAILS.splitlines()[0][4:] + "\n")]:
+            status, printed, told = bytes_of("public-ip", *arguments, *HOSTILE)
+            self.assertEqual((status, printed.decode(), told), (0, shown, b""))
+            assert_plain(self, printed)
+
         # Offline, it says so at once rather than after the resolver's time-out.
         run("uplink", "down")
         self.addCleanup(run, "uplink", "up")
@@ -124,12 +152,75 @@ class Actions(Scenario):
         self.assertEqual(action("monitor-status"), (0, "2 of 3 down: Router, VPN\n", ""))
         self.assertEqual({path: path.stat().st_mtime_ns for path in DATA.iterdir()}, before)
 
-        unreadable = (1, "", "Your monitors couldn't be read.\n")
         (DATA / "monitors.json").write_text('{"groups": [], "monitors": [')
-        self.assertEqual(action("monitor-status"), unreadable)
+        self.assertEqual(action("monitor-status"),
+                         (1, "", "Your monitors couldn't be read. “monitors.json” is damaged.\n"))
         (DATA / "monitors.json").chmod(0)
-        self.assertEqual(action("monitor-status"), unreadable)
+        self.assertEqual(action("monitor-status"), (1, "", "Your monitors couldn't be read. “monitors.json” couldn't be "
+                                                           "opened: Permission denied.\n"))
         self.assertEqual(sorted(DATA.iterdir()), sorted(before))
+
+    def test_monitor_status_tells_what_it_could_not_read(self):
+        save_monitors_as_down(m0=False, m1=False)
+        self.assertEqual(action("monitor-status"), (0, "2 of 2 down: m0, m1\n", ""))
+        saved, history, recent = (DATA / name for name in
+                                  ("monitor-status.plist", "monitor-history.plist", "monitor-new-results.plist"))
+        intact = saved.read_bytes()
+        ids = plistlib.loads(intact).keys()
+        result = {"date": datetime.datetime.utcnow(), "ok": False, "message": "Timed out"}
+        answer = "2 of 2 down: m0, m1\n"
+        cases = [
+            ("truncated to 50 bytes", lambda: saved.write_bytes(intact[:50]),
+             "Your monitors' status couldn't be read. “monitor-status.plist” is damaged.\n"),
+            ("missing beside the history saved with it",
+             lambda: (saved.unlink(), history.write_bytes(plistlib.dumps({id: [result] for id in ids}, fmt=FMT))),
+             "Your monitors' status couldn't be read. “monitor-status.plist”, saved with their history, is "
+             "missing.\n"),
+            ("recent results cut short", lambda: recent.write_bytes(intact[:50]),
+             answer + "Your monitors' recent results couldn't be read. “monitor-new-results.plist” is damaged.\n"),
+            ("recent results under names", lambda: recent.write_bytes(plistlib.dumps({"m0": []}, fmt=FMT)),
+             answer + "Your monitors' recent results couldn't be read. “monitor-new-results.plist” is damaged.\n"),
+        ]
+        for what, damage, told in cases:
+            with self.subTest(what):
+                saved.write_bytes(intact)
+                history.unlink(missing_ok=True)
+                recent.unlink(missing_ok=True)
+                damage()
+                before = {path: path.read_bytes() for path in DATA.iterdir()}
+                self.assertEqual(action("monitor-status"), (1, "", told))
+                self.assertEqual({path: path.read_bytes() for path in DATA.iterdir()}, before)
+
+        # The names come from a file that an import may have filled.
+        recent.unlink()
+        save_monitors_as_down(**{"m0\x1b]0;owned\x07\r": False})
+        status, printed, told = bytes_of("monitor-status")
+        self.assertEqual((status, printed, told), (0, b"1 of 1 down: m0\\x1B]0;owned\\x07\\r\n", b""))
+
+    def test_the_running_copy_tells_a_status_it_could_not_read(self):
+        save_monitors_as_down(m0=False, m1=False)
+        # Checked hourly and down after ten failures, they stay unknown while the test runs.
+        config = json.loads((DATA / "monitors.json").read_text())
+        for monitor in config["monitors"]:
+            monitor.update(interval=3600, failuresBeforeAlert=10)
+        (DATA / "monitors.json").write_text(json.dumps(config))
+        saved = DATA / "monitor-status.plist"
+        saved.write_bytes(saved.read_bytes()[:50])
+        self.launch("-startTool", "subnet", *HOSTILE).find("Speed Test")
+        self.assertEqual(action("monitor-status"),
+                         (1, "", "Your monitors' status couldn't be read at start. “monitor-status.plist” is damaged. "
+                                 "Not checked since: m0, m1.\n"))
+        # Its answer crosses the bus whole.
+        status, printed, told = bytes_of("public-ip", "--details")
+        self.assertEqual((status, printed.decode(), told), (0, HOSTILE_DETAILS, b""))
+
+    def test_the_running_copy_tells_a_list_it_could_not_read(self):
+        DATA.mkdir(parents=True)
+        (DATA / "monitors.json").write_text('{"groups": [], "monitors": [')
+        self.launch("-startTool", "subnet").find("Speed Test")
+        status, printed, told = action("monitor-status")
+        self.assertEqual((status, printed), (1, ""))
+        self.assertRegex(told, r"\AYour monitors couldn't be read\. The file is kept as “monitors\.json\.unreadable-[^”]+”\.\n\Z")
 
     def test_the_running_copy_answers(self):
         save_monitors_as_down(Router=False)

@@ -1,4 +1,5 @@
-"""The geolocation service. POST /own with JSON changes what it says of the client."""
+"""The geolocation service. POST /own with JSON changes what it says of the client; hostile-geolocation.test answers
+with texts that would clear a terminal, set its title, overwrite a line or end a C string."""
 
 import json
 
@@ -13,6 +14,14 @@ own = {"status": "success", "query": "198.51.100.1", "continent": "Europe", "cou
 other = {**own, "country": "Netherlands", "countryCode": "NL", "regionName": "North Holland", "city": "Amsterdam",
          "zip": "1012", "lat": 52.3676, "lon": 4.9041, "timezone": "Europe/Amsterdam", "isp": "Example Hosting",
          "org": "Example Hosting B.V.", "as": "AS64500 Example Hosting", "asname": "EXAMPLE", "hosting": True}
+
+hostile = {**own, "query": "198.51.100.1\x1b[2K", "city": "Utr\0echt", "country": "\x1b[2JNether\x1b]0;owned\x07lands",
+           "isp": "Sandbox\rTelecom\nNetwork: AS0 Forged", "as": "\x1b[31mAS64496 Sandbox Telecom\u202e"}
+
+
+@site("hostile-geolocation.test")
+async def hostile_geolocation(request):
+    return Response(hostile)
 
 
 @site("ip-api.com")
