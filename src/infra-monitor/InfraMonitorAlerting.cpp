@@ -71,8 +71,9 @@ Task<> InfraMonitor::deliverWebhooks(QUuid id)
 }
 
 // A receiver that let every try of a post fail gets one try of each post after it, until it accepts one, so that the
-// posts of a monitor that comes and goes do not pile up behind it. A post that was sent whole and never answered may
-// have arrived: it is not sent again, which would tell a slow receiver of the same change several times.
+// posts of a monitor that comes and goes do not pile up behind it. A post that the receiver's computer acknowledged
+// whole and never answered may have arrived: it is not sent again, which would tell a slow receiver of the same change
+// several times.
 Task<bool> InfraMonitor::tryToPost(Post post, RunToken token)
 {
     using enum Webhook::Outcome::Kind;

@@ -128,7 +128,7 @@ Task<Outcome> post(Event event, QString address)
             if (!url)
                 co_return refused("The server answered HTTP " + QString::number(response.status));
         } catch (const TransportError& error) {
-            co_return Outcome{error.isRequestSent ? Outcome::Kind::unanswered : Outcome::Kind::refused,
+            co_return Outcome{error.isRequestAcknowledged ? Outcome::Kind::unanswered : Outcome::Kind::refused,
                               error.errorDescription()};
         }
     }

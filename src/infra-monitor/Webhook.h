@@ -37,7 +37,7 @@ struct Outcome {
     enum class Kind {
         accepted,
         refused,
-        // Sent whole, but no answer came: the receiver may have it.
+        // The receiver's computer acknowledged the whole request, but no answer came: the receiver may have it.
         unanswered,
     };
 

@@ -145,13 +145,16 @@ private:
         const double now = monotonicSeconds();
         double wait = 3600;
         for (auto next = m_transfers.begin(); next != m_transfers.end();) {
-            const HttpTransfer& transfer = *(next++)->second;
-            if (transfer.isCancelled())
+            HttpTransfer& transfer = *(next++)->second;
+            if (transfer.isCancelled()) {
                 take(transfer.handle())->fail(TransportError::Kind::cancelled);
-            else if (transfer.deadline() <= now)
+            } else if (transfer.deadline() <= now) {
+                // Removing it closes its connection.
+                transfer.lookForAcknowledgement();
                 take(transfer.handle())->fail(TransportError::Kind::timedOut);
-            else
+            } else {
                 wait = std::min(wait, transfer.deadline() - now);
+            }
         }
         return wait;
     }

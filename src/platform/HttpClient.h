@@ -76,8 +76,9 @@ public:
     explicit TransportError(Kind);
 
     Kind kind;
-    // Whether the whole request, body included, had been sent: then the server may have acted on it.
-    bool isRequestSent = false;
+    // Whether the receiver's computer had acknowledged every byte of the request, body included, as the kernel told
+    // before the failure: then the server may have acted on it. False where that cannot be told.
+    bool isRequestAcknowledged = false;
 };
 
 // HTTP and HTTPS on threads of their own, which start when first needed. Every request starts at once, however many

@@ -1,6 +1,7 @@
 #include "platform/HttpTransfer.h"
 
 #include "platform/Clock.h"
+#include "platform/Socket.h"
 
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -52,13 +53,6 @@ CURLcode useTrustStore(CURL*, void* context, void*)
     return CURLE_OK;
 }
 
-// libcurl's sockets would otherwise be inherited by every program that Pelorin starts, which would hold its connections
-// open after it has closed them.
-curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address)
-{
-    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
-}
-
 } // namespace
 
 HttpTransfer::HttpTransfer(HttpRequest request, RunToken token, Completion<HttpResponse> completion,
@@ -96,6 +90,10 @@ void HttpTransfer::configure(const QByteArray& userAgent)
     set(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
     set(CURLOPT_SSL_CTX_FUNCTION, &useTrustStore);
     set(CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    set(CURLOPT_OPENSOCKETDATA, this);
+    set(CURLOPT_NOPROGRESS, 0L);
+    set(CURLOPT_XFERINFOFUNCTION, &onProgress);
+    set(CURLOPT_XFERINFODATA, this);
     // Otherwise dropping a transfer waits for its name lookup, and every other transfer with it.
     set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
@@ -123,6 +121,55 @@ void HttpTransfer::configure(const QByteArray& userAgent)
         m_headers = curl_slist_append(m_headers, line.constData());
     }
     set(CURLOPT_HTTPHEADER, m_headers);
+}
+
+// libcurl's sockets would otherwise be inherited by every program that Pelorin starts, which would hold its connections
+// open after it has closed them.
+curl_socket_t HttpTransfer::openSocket(void* transfer, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t opened = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (opened != CURL_SOCKET_BAD)
+        static_cast<HttpTransfer*>(transfer)->m_sockets.push_back(opened);
+    return opened;
+}
+
+// libcurl calls it as the transfer moves, and about once a second while nothing does.
+int HttpTransfer::onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    static_cast<HttpTransfer*>(transfer)->lookForAcknowledgement();
+    return 0;
+}
+
+bool HttpTransfer::isRequestHandedOver() const
+{
+    long headerBytes = 0;
+    curl_off_t bodyBytes = 0;
+    curl_easy_getinfo(m_handle, CURLINFO_REQUEST_SIZE, &headerBytes);
+    curl_easy_getinfo(m_handle, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
+    return headerBytes > m_earlierRequestBytes && bodyBytes >= curl_off_t(m_request.body.size());
+}
+
+// Once libcurl has handed the whole request to the kernel, an empty send queue means that the receiver's kernel has
+// every byte of it, also inside TLS records. A connection that an earlier transfer opened is not known here, and its
+// request never counts as acknowledged.
+void HttpTransfer::lookForAcknowledgement()
+{
+    if (m_isRequestAcknowledged || m_sockets.empty() || !isRequestHandedOver())
+        return;
+    long localPort = 0;
+    long peerPort = 0;
+    char* peer = nullptr;
+    curl_easy_getinfo(m_handle, CURLINFO_LOCAL_PORT, &localPort);
+    curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_PORT, &peerPort);
+    curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_IP, &peer);
+    if (!peer)
+        return;
+    for (const curl_socket_t socket : m_sockets) {
+        if (Socket::isConnection(socket, quint16(localPort), QString::fromLatin1(peer), quint16(peerPort))) {
+            m_isRequestAcknowledged = Socket::isAllWrittenAcknowledged(socket);
+            return;
+        }
+    }
 }
 
 double HttpTransfer::deadline() const
@@ -161,6 +208,11 @@ void HttpTransfer::endHead()
 {
     const bool isFollowed = m_request.redirects == HttpRequest::Redirects::follow && m_response.status / 100 == 3 &&
                             !m_response.header("Location").value_or("").isEmpty();
+    if (isFollowed) {
+        // The next request is another one, which may go elsewhere.
+        m_isRequestAcknowledged = false;
+        curl_easy_getinfo(m_handle, CURLINFO_REQUEST_SIZE, &m_earlierRequestBytes);
+    }
     if (m_response.status < 200 || isFollowed || m_response.headMilliseconds > 0)
         return;
     m_response.headMilliseconds = (monotonicSeconds() - m_start) * 1000;
@@ -203,12 +255,8 @@ void HttpTransfer::finish(CURLcode result)
 
 void HttpTransfer::fail(Kind kind)
 {
-    long headerBytes = 0;
-    curl_off_t bodyBytes = 0;
-    curl_easy_getinfo(m_handle, CURLINFO_REQUEST_SIZE, &headerBytes);
-    curl_easy_getinfo(m_handle, CURLINFO_SIZE_UPLOAD_T, &bodyBytes);
     TransportError error(kind);
-    error.isRequestSent = headerBytes > 0 && bodyBytes >= curl_off_t(m_request.body.size());
+    error.isRequestAcknowledged = m_isRequestAcknowledged;
     m_completion.reject(std::make_exception_ptr(error));
 }
 

@@ -22,10 +22,16 @@ public:
 
     void finish(CURLcode result);
     void fail(TransportError::Kind);
+    // Asks the kernel whether the receiver has acknowledged the whole request, which is then known for good. Only while
+    // the connection is open: closing it may queue a TLS alert, and a reset empties the queue.
+    void lookForAcknowledgement();
 
 private:
     static size_t receiveHeader(char* data, size_t, size_t size, void* transfer);
+    static curl_socket_t openSocket(void* transfer, curlsocktype, curl_sockaddr* address);
     static size_t receiveBody(char* data, size_t, size_t size, void* transfer);
+    static int onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    bool isRequestHandedOver() const;
     void endHead();
     void configure(const QByteArray& userAgent);
     TransportError::Kind failureKind(CURLcode result) const;
@@ -42,6 +48,12 @@ private:
     bool m_isFinishedEarly = false;
     // The status line was not one.
     bool m_isGarbled = false;
+    // Opened for this transfer; more than one where addresses raced to connect, whose losers' numbers may since belong
+    // to other files.
+    std::vector<curl_socket_t> m_sockets;
+    bool m_isRequestAcknowledged = false;
+    // Of the requests before the last redirect that was followed.
+    long m_earlierRequestBytes = 0;
 };
 
 } // namespace pelorin

@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 
 namespace pelorin::Socket {
 
@@ -312,6 +314,35 @@ bool isConnectedToItself(const FileDescriptor& socket)
     return getsockname(socket.get(), reinterpret_cast<sockaddr*>(&local), &localSize) == 0 &&
            getpeername(socket.get(), reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0 &&
            std::memcmp(&local, &peer, localSize) == 0;
+}
+
+bool isConnection(int socket, quint16 localPort, const QString& peer, quint16 peerPort)
+{
+    sockaddr_storage local{};
+    sockaddr_storage remote{};
+    socklen_t localSize = sizeof local;
+    socklen_t remoteSize = sizeof remote;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&remote), &remoteSize) != 0 ||
+        (remote.ss_family != AF_INET && remote.ss_family != AF_INET6))
+        return false;
+    const auto portOf = [](const sockaddr_storage& address) {
+        return qFromBigEndian<quint16>(reinterpret_cast<const char*>(&address) + offsetof(sockaddr_in, sin_port));
+    };
+    const QByteArray remoteAddress(reinterpret_cast<const char*>(&remote), qsizetype(remoteSize));
+    return portOf(local) == localPort && portOf(remote) == peerPort && name(remoteAddress, NI_NUMERICHOST) == peer;
+}
+
+bool isAllWrittenAcknowledged(int socket)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    int queued = 0;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || ioctl(socket, SIOCOUTQ, &queued) != 0)
+        return false;
+    // The peer may have closed its end after it took everything; Pelorin has not closed its own.
+    const bool stands = info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT;
+    return stands && queued == 0 && info.tcpi_unacked == 0;
 }
 
 } // namespace pelorin::Socket

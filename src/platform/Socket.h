@@ -79,4 +79,10 @@ bool wasAnsweredAtFirst(const FileDescriptor& socket, double secondsToConnect);
 // True for a socket whose connect() to an unused local port was answered by itself.
 bool isConnectedToItself(const FileDescriptor&);
 
+// Whether a socket that someone else owns is a TCP connection from this local port to this numeric address and port.
+bool isConnection(int socket, quint16 localPort, const QString& peer, quint16 peerPort);
+// Whether the peer's kernel has acknowledged every byte written to this TCP connection, which still stands: a reset
+// empties the queue, which then tells nothing.
+bool isAllWrittenAcknowledged(int socket);
+
 } // namespace pelorin::Socket
