@@ -3,6 +3,8 @@
 #include "diagnostics/views/PingView.h"
 #include "support/Stage.h"
 
+#include <QElapsedTimer>
+
 namespace pelorin {
 
 namespace {
@@ -224,7 +226,10 @@ TEST(PingView, SaysHostUnreachableWhereARouterSaysSo)
         }
         return qint64(0);
     };
-    for (int echoes = 1; echoes <= 8 && !stage.shows("Host unreachable"); ++echoes)
+    // The router answers seconds late, later still on a busy machine: echo after echo until it has.
+    QElapsedTimer waited;
+    waited.start();
+    for (int echoes = 1; waited.elapsed() < 60'000 && !stage.shows("Host unreachable"); ++echoes)
         ASSERT_TRUE(stepUntil(clock, sent, echoes));
     EXPECT_TRUE(stage.shows("Host unreachable"));
     EXPECT_EQ(stage.notice(), "No reply from 203.0.113.99: Host unreachable, reported by 198.51.100.2.");

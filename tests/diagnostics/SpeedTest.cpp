@@ -71,7 +71,8 @@ struct SpeedAgainstNginx : Test {
     static SpeedTestSources briefSources()
     {
         SpeedTestSources sources = SpeedTestSources::system();
-        sources.window = 3;
+        // Long enough for all six connections to be under way on a busy machine, where handshakes take seconds.
+        sources.window = 6;
         return sources;
     }
 

@@ -933,10 +933,9 @@ TEST_F(Engine, AStateFileKeyedByAnythingButIdsIsToldAsDamaged)
             restart();
             const QString problem = engine->storageProblem.value().value_or("");
             if (key == "API") {
-                EXPECT_TRUE(problem.startsWith("Your monitors' " + content +
-                                               " couldn't be read and starts afresh. "
-                                               "The file is kept as “" +
-                                               name + ".unreadable-"))
+                const QString starts = content == "recent results" ? "start" : "starts";
+                EXPECT_TRUE(problem.startsWith("Your monitors' " + content + " couldn't be read and " + starts +
+                                               " afresh. The file is kept as “" + name + ".unreadable-"))
                     << problem.toStdString();
             } else {
                 EXPECT_EQ(problem, "") << name.toStdString();
