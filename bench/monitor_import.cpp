@@ -89,6 +89,6 @@ int main(int argc, char** argv)
     runUntil([&] { return QFileInfo::exists(saved); });
     report("  Until the list is saved", monotonicSeconds() - start, "s", "none");
     runFor(0.5);
-    report("  Longest stall meanwhile", stalls.longestMilliseconds(), "ms", "under 200");
+    report("  Longest stall meanwhile", stalls.longestMilliseconds(), "ms", "under 50");
     exitProcess(0);
 }
