@@ -1,24 +1,36 @@
 #include "infra-monitor/MonitorList.h"
 
 #include "core/Json.h"
+#include "core/JsonWriter.h"
 #include "infra-monitor/MonitorTexts.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <ranges>
+
 namespace pelorin {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString exportFormat = "pelorin.monitors";
 
+// Only the form that idText() writes, in either case.
 QUuid decodeID(const QJsonValue& value)
 {
     const auto text = decode<QString>(value);
-    const QUuid id = QUuid::fromString(text);
-    if (idText(id) != text.toUpper())
+    constexpr qsizetype length = 36;
+    const auto isInPlace = [&](qsizetype index) {
+        const bool isDash = index == 8 || index == 13 || index == 18 || index == 23;
+        const char16_t unit = text[index].unicode();
+        return isDash ? unit == '-'
+                      : (unit >= '0' && unit <= '9') || (unit >= 'a' && unit <= 'f') || (unit >= 'A' && unit <= 'F');
+    };
+    if (text.size() != length || !std::ranges::all_of(std::views::iota(0, length), isInPlace))
         throw DecodingError();
-    return id;
+    return QUuid::fromString(text);
 }
 
 template <typename Case, size_t count>
@@ -38,32 +50,32 @@ bool isInternetDate(const QString& text)
 
 MonitorGroup decodeGroup(const QJsonObject& object)
 {
-    return {.id = decodeID(object["id"]),
-            .name = decode<QString>(object["name"]),
-            .color = decodeCase(object["color"], allGroupColors),
-            .notify = decode<bool>(object["notify"]),
-            .webhookURL = decode<QString>(object["webhookURL"]),
-            .paused = decode<bool>(object["paused"])};
+    return {.id = decodeID(object["id"_L1]),
+            .name = decode<QString>(object["name"_L1]),
+            .color = decodeCase(object["color"_L1], allGroupColors),
+            .notify = decode<bool>(object["notify"_L1]),
+            .webhookURL = decode<QString>(object["webhookURL"_L1]),
+            .paused = decode<bool>(object["paused"_L1])};
 }
 
 MonitorConfig decodeMonitor(const QJsonObject& object)
 {
-    return {.id = decodeID(object["id"]),
-            .groupID = decodeID(object["groupID"]),
-            .name = decode<QString>(object["name"]),
-            .kind = decodeCase(object["kind"], allMonitorKinds),
-            .target = decode<QString>(object["target"]),
-            .interval = decode<qint64>(object["interval"]),
-            .timeout = decode<qint64>(object["timeout"]),
-            .failuresBeforeAlert = decode<qint64>(object["failuresBeforeAlert"]),
-            .expectedStatus = decode<QString>(object["expectedStatus"]),
-            .keyword = decode<QString>(object["keyword"]),
-            .expectedAddress = decode<QString>(object["expectedAddress"]),
-            .paused = decode<bool>(object["paused"]),
-            .connectivity = decodeIfPresent<bool>(object["connectivity"]),
-            .certWarnDays = decodeIfPresent<qint64>(object["certWarnDays"]),
-            .slowMs = decodeIfPresent<qint64>(object["slowMs"]),
-            .alertSlow = decodeIfPresent<bool>(object["alertSlow"])};
+    return {.id = decodeID(object["id"_L1]),
+            .groupID = decodeID(object["groupID"_L1]),
+            .name = decode<QString>(object["name"_L1]),
+            .kind = decodeCase(object["kind"_L1], allMonitorKinds),
+            .target = decode<QString>(object["target"_L1]),
+            .interval = decode<qint64>(object["interval"_L1]),
+            .timeout = decode<qint64>(object["timeout"_L1]),
+            .failuresBeforeAlert = decode<qint64>(object["failuresBeforeAlert"_L1]),
+            .expectedStatus = decode<QString>(object["expectedStatus"_L1]),
+            .keyword = decode<QString>(object["keyword"_L1]),
+            .expectedAddress = decode<QString>(object["expectedAddress"_L1]),
+            .paused = decode<bool>(object["paused"_L1]),
+            .connectivity = decodeIfPresent<bool>(object["connectivity"_L1]),
+            .certWarnDays = decodeIfPresent<qint64>(object["certWarnDays"_L1]),
+            .slowMs = decodeIfPresent<qint64>(object["slowMs"_L1]),
+            .alertSlow = decodeIfPresent<bool>(object["alertSlow"_L1])};
 }
 
 MonitorList decodeList(const QJsonObject& document)
@@ -76,46 +88,90 @@ MonitorList decodeList(const QJsonObject& document)
     return list;
 }
 
-QJsonObject encode(const MonitorGroup& group)
+// The keys of each object in ascending order, as a JSON object of Qt's would have them.
+void write(JsonWriter& json, const MonitorGroup& group)
 {
-    return {{"color", rawValue(group.color)}, {"id", idText(group.id)}, {"name", group.name},
-            {"notify", group.notify},         {"paused", group.paused}, {"webhookURL", group.webhookURL}};
+    json.beginObject();
+    json.member("color", rawValue(group.color));
+    json.member("id", idText(group.id));
+    json.member("name", group.name);
+    json.member("notify", group.notify);
+    json.member("paused", group.paused);
+    json.member("webhookURL", group.webhookURL);
+    json.endObject();
 }
 
-QJsonObject encode(const MonitorConfig& monitor)
+void write(JsonWriter& json, const MonitorConfig& monitor)
 {
-    QJsonObject object{{"expectedAddress", monitor.expectedAddress},
-                       {"expectedStatus", monitor.expectedStatus},
-                       {"failuresBeforeAlert", monitor.failuresBeforeAlert},
-                       {"groupID", idText(monitor.groupID)},
-                       {"id", idText(monitor.id)},
-                       {"interval", monitor.interval},
-                       {"keyword", monitor.keyword},
-                       {"kind", rawValue(monitor.kind)},
-                       {"name", monitor.name},
-                       {"paused", monitor.paused},
-                       {"target", monitor.target},
-                       {"timeout", monitor.timeout}};
-    const auto insertIfPresent = [&](const char* key, const auto& value) {
+    const auto memberIfPresent = [&](const char* key, const auto& value) {
         if (value)
-            object.insert(key, *value);
+            json.member(key, *value);
     };
-    insertIfPresent("alertSlow", monitor.alertSlow);
-    insertIfPresent("certWarnDays", monitor.certWarnDays);
-    insertIfPresent("connectivity", monitor.connectivity);
-    insertIfPresent("slowMs", monitor.slowMs);
-    return object;
+    json.beginObject();
+    memberIfPresent("alertSlow", monitor.alertSlow);
+    memberIfPresent("certWarnDays", monitor.certWarnDays);
+    memberIfPresent("connectivity", monitor.connectivity);
+    json.member("expectedAddress", monitor.expectedAddress);
+    json.member("expectedStatus", monitor.expectedStatus);
+    json.member("failuresBeforeAlert", monitor.failuresBeforeAlert);
+    json.member("groupID", idText(monitor.groupID));
+    json.member("id", idText(monitor.id));
+    json.member("interval", monitor.interval);
+    json.member("keyword", monitor.keyword);
+    json.member("kind", rawValue(monitor.kind));
+    json.member("name", monitor.name);
+    json.member("paused", monitor.paused);
+    memberIfPresent("slowMs", monitor.slowMs);
+    json.member("target", monitor.target);
+    json.member("timeout", monitor.timeout);
+    json.endObject();
 }
 
-QJsonObject encode(const MonitorList& list)
+template <typename Record>
+void writeAll(JsonWriter& json, const char* key, const QList<Record>& records)
 {
-    const auto encodeAll = [](const auto& records) {
-        QJsonArray array;
-        for (const auto& record : records)
-            array.append(encode(record));
-        return array;
-    };
-    return {{"groups", encodeAll(list.groups)}, {"monitors", encodeAll(list.monitors)}};
+    json.key(key);
+    json.beginArray();
+    for (const Record& record : records)
+        write(json, record);
+    json.endArray();
+}
+
+struct ExportFields {
+    QDateTime exportedAt;
+};
+
+QByteArray document(const MonitorList& list, const std::optional<ExportFields>& exported, JsonWriter::Form form,
+                    qsizetype expectedSize)
+{
+    JsonWriter json(form, expectedSize);
+    json.beginObject();
+    if (exported) {
+        json.member("exportedAt", exported->exportedAt.toUTC().toString(Qt::ISODate));
+        json.member("format", exportFormat);
+    }
+    writeAll(json, "groups", list.groups);
+    writeAll(json, "monitors", list.monitors);
+    if (exported)
+        json.member("version", 1);
+    json.endObject();
+    return json.take();
+}
+
+// Indented for people who open it, where that form fits.
+QByteArray readableFile(const MonitorList& list, const std::optional<ExportFields>& exported)
+{
+    QByteArray file = document(list, exported, JsonWriter::Form::compact, 0);
+    // At least what the indented form adds to each monitor's required members: a line of its own, indented three
+    // levels deep, with a space after the colon. Where even that is too much, the indented form is not written.
+    constexpr qsizetype requiredMembers = 12, addedToEach = 3 * 4 + 2;
+    const qsizetype indentedSize = file.size() + list.monitors.size() * requiredMembers * addedToEach;
+    if (indentedSize <= largestMonitorFile) {
+        QByteArray indented = document(list, exported, JsonWriter::Form::indented, indentedSize);
+        if (fitsReader(indented))
+            return indented;
+    }
+    return file;
 }
 
 } // namespace
@@ -136,31 +192,14 @@ MonitorList MonitorList::fromExportFile(const QByteArray& data)
     return list;
 }
 
-namespace {
-
-QByteArray readableFile(const QJsonObject& object)
-{
-    const QJsonDocument document(object);
-    QByteArray file = document.toJson(QJsonDocument::Indented);
-    if (!fitsReader(file))
-        file = document.toJson(QJsonDocument::Compact);
-    return file;
-}
-
-} // namespace
-
 QByteArray MonitorList::configFile() const
 {
-    return readableFile(encode(*this));
+    return readableFile(*this, std::nullopt);
 }
 
 QByteArray MonitorList::exportFile(const QDateTime& now) const
 {
-    QJsonObject document = encode(*this);
-    document.insert("format", exportFormat);
-    document.insert("version", 1);
-    document.insert("exportedAt", now.toUTC().toString(Qt::ISODate));
-    return readableFile(document);
+    return readableFile(*this, ExportFields{now});
 }
 
 } // namespace pelorin

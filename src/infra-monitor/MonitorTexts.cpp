@@ -51,7 +51,9 @@ QString abbreviatedDate(const QDateTime& moment)
 
 QString idText(const QUuid& id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // Its digits are ASCII, which QByteArray raises without looking up case tables: ids are written by the hundred
+    // thousand.
+    return QString::fromLatin1(id.toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 } // namespace pelorin

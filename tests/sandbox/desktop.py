@@ -1,6 +1,7 @@
 """Drives the real programs inside the sandbox as a person would: through the accessibility tree, mouse and keyboard."""
 
 import json
+import math
 import os
 import pathlib
 import re
@@ -25,6 +26,20 @@ def wait_for(condition, what, timeout=30, pause=0.05):
     while not (value := condition()):
         if time.monotonic() > deadline:
             raise AssertionError("Timed out waiting for " + (what() if callable(what) else what))
+        time.sleep(pause)
+    return value
+
+
+def wait_while_progressing(condition, what, progress, stall=60, step=1, pause=0.05):
+    """Returns the condition's first true value. Work whose length depends on how busy the machine is has no bound of
+    its own: this fails only when `progress()`, a number that grows while the work goes on, such as seconds of
+    processor time, has not grown by `step` within `stall` seconds. A program that only idles grows by less."""
+    last, grew = progress(), time.monotonic()
+    while not (value := condition()):
+        if (now := progress()) >= last + step:
+            last, grew = now, time.monotonic()
+        elif time.monotonic() - grew > stall:
+            raise AssertionError(f"No progress for {stall} s while waiting for " + (what() if callable(what) else what))
         time.sleep(pause)
     return value
 
@@ -142,9 +157,12 @@ class Program:
         return self.errors.read()
 
     def quit(self):
-        """Ends the program and fails on a bad status, a sanitizer report or a Qt warning."""
+        """Ends the program and fails on a bad status, a sanitizer report or a Qt warning. Saving a large list and the
+        sanitizers' check of the heap take long on a busy machine, so it fails only when the program has stopped
+        working without ending."""
         self.process.send_signal(signal.SIGTERM)
-        status = self.process.wait(60)
+        wait_while_progressing(lambda: self.process.poll() is not None, "the program to end", self._working)
+        status = self.process.returncode
         assert (status, self.complaints()) == (0, ""), f"status {status}\n{self.complaints()}"
 
     def windows(self):
@@ -262,6 +280,25 @@ class Program:
 
     def cpu_seconds(self):
         return time.clock_gettime((~self.process.pid << 3) | 2)
+
+    def _working(self):
+        try:
+            return self.cpu_seconds()
+        except OSError:  # It has ended meanwhile.
+            return math.inf
+
+    def thread_seconds(self, name):
+        """The processor time of the program's threads of this name that are there now, such as "worker"."""
+        total = 0
+        for task in pathlib.Path(f"/proc/{self.process.pid}/task").iterdir():
+            try:
+                stat = (task / "stat").read_text()
+            except (FileNotFoundError, ProcessLookupError):  # The thread has ended meanwhile.
+                continue
+            command, fields = stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
+            if command == name:
+                total += int(fields[11]) + int(fields[12])  # Its time in user and in kernel mode, in clock ticks.
+        return total / os.sysconf("SC_CLK_TCK")
 
 
 class Events:

@@ -11,7 +11,7 @@ import time
 import unittest
 import uuid
 
-from desktop import CONFIG, DATA, Program, Scenario, _accessibility, run, type_text, wait_for
+from desktop import CONFIG, DATA, Program, Scenario, _accessibility, run, type_text, wait_for, wait_while_progressing
 
 UNREADABLE_LIST = "Your monitors couldn't be read. The file is kept as “monitors.json.unreadable-"
 
@@ -43,20 +43,23 @@ def text_starting(app, beginning):
 
 def answers_while(app, element, events, last):
     """Asks the window for the element's name again and again until the last of the events has arrived, as a screen
-    reader would, and returns the longest wait for an answer and the number of questions."""
+    reader would, and returns the longest wait for an answer and the number of questions. The import reads, merges and
+    saves on the program's workers: it may take as long as it needs on a busy machine, as long as they work."""
     from gi.repository import GLib
     longest, asked = 0, 0
-    deadline = time.monotonic() + 120
-    while not any(seen[2] == last for seen in events.seen):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"Timed out waiting for “{last}” among {events.seen}")
+
+    def ask():
+        nonlocal longest, asked
         began = time.monotonic()
         element.clear_cache()
         element.name
         longest, asked = max(longest, time.monotonic() - began), asked + 1
         while GLib.MainContext.default().iteration(False):
             pass
-        time.sleep(0.01)
+        return any(seen[2] == last for seen in events.seen)
+
+    wait_while_progressing(ask, lambda: f"“{last}” among {events.seen}", lambda: app.thread_seconds("worker"),
+                           pause=0.01)
     return longest, asked
 
 
@@ -205,7 +208,8 @@ class MonitorFiles(Scenario):
             self.assertLess(time_to_end(delay), ENDS_WITHIN)
         began = time.monotonic()
         app = self.launch("-startTool", "monitor")
-        app.find("Host 2", timeout=120)
+        # The list is read at the start, before the window is shown.
+        wait_while_progressing(lambda: "Host 2" in app.texts(), "“Host 2”", app.cpu_seconds)
         print(f"started with {number + 3} monitors in {time.monotonic() - began:.1f} s", flush=True)
         self.assertFalse([text for text in app.texts() if "couldn't be read" in text])
         began = time.monotonic()
