@@ -3,8 +3,11 @@
 #include "platform/FileDescriptor.h"
 #include "platform/X11Connection.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +46,17 @@ Compositor waylandCompositor(const QString& display)
     return answers ? Compositor::listening : Compositor::gone;
 }
 
+// Qt aborts where it has no plugin for the platform it was asked for. Its own folder of plugins and those added by
+// QT_PLUGIN_PATH are where it looks.
+bool hasWaylandPlugin()
+{
+    QStringList folders = qEnvironmentVariable("QT_PLUGIN_PATH").split(':', Qt::SkipEmptyParts);
+    folders.append(QLibraryInfo::path(QLibraryInfo::PluginsPath));
+    return std::ranges::any_of(folders, [](const QString& folder) {
+        return !QDir(folder + "/platforms").entryList({"libqwayland*.so"}, QDir::Files).isEmpty();
+    });
+}
+
 } // namespace
 
 std::optional<QString> missingDisplay()
@@ -59,8 +73,13 @@ std::optional<QString> missingDisplay()
     if (triesX11 && !x11.isEmpty() && X11Connection().get())
         return std::nullopt;
     const Compositor compositor = wayland.isEmpty() ? Compositor::gone : waylandCompositor(wayland);
-    if (triesWayland && compositor == Compositor::listening)
-        return std::nullopt;
+    if (triesWayland && compositor == Compositor::listening) {
+        if (hasWaylandPlugin())
+            return std::nullopt;
+        const QString lacking = "Qt's Wayland support (qt6-wayland) is not installed for the Wayland display “" +
+                                wayland + "” named by WAYLAND_DISPLAY";
+        return x11.isEmpty() && triesX11 ? lacking + ", and DISPLAY is not set" : lacking;
+    }
     if (x11.isEmpty() && wayland.isEmpty())
         return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 

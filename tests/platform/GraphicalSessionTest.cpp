@@ -2,6 +2,8 @@
 #include "platform/FileDescriptor.h"
 #include "support/Support.h"
 
+#include <QDir>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -50,9 +52,21 @@ private:
 TEST(GraphicalSession, AWaylandDisplayCountsWhileItsCompositorListensByNameOrByPath)
 {
     WaylandSession session;
+    // Qt draws on it only with its Wayland plugin, which this folder stands in for.
+    QTemporaryDir plugins;
+    QDir(plugins.path()).mkpath("platforms");
+    QFile(plugins.filePath("platforms/libqwayland-generic.so")).open(QIODevice::WriteOnly);
+    const QByteArray pluginPath = qgetenv("QT_PLUGIN_PATH");
+    qputenv("QT_PLUGIN_PATH", QFile::encodeName(plugins.path()));
     for (const QString& display : {QString("wayland-1"), session.path()}) {
         qputenv("WAYLAND_DISPLAY", display.toUtf8());
         EXPECT_EQ(missingDisplay(), std::nullopt) << qPrintable(display);
+    }
+    pluginPath.isNull() ? qunsetenv("QT_PLUGIN_PATH") : qputenv("QT_PLUGIN_PATH", pluginPath);
+    if (QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms").entryList({"libqwayland*.so"}).isEmpty()) {
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        EXPECT_EQ(missingDisplay(), "Qt's Wayland support (qt6-wayland) is not installed for the Wayland display "
+                                    "“wayland-1” named by WAYLAND_DISPLAY, and DISPLAY is not set");
     }
     session.endCompositor();
     for (const QString& display : {QString("wayland-1"), session.path()}) {
