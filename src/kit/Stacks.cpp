@@ -165,6 +165,7 @@ ScrollView& ScrollView::fitContent(int maximumHeight)
 {
     as<ScrollArea>().fittedHeightLimit = maximumHeight;
     widget()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    widget()->updateGeometry();
     return *this;
 }
 

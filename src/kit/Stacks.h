@@ -50,7 +50,8 @@ struct Divider : View {
 // Scrolls its content sideways, without a scroll bar, when the free width is too little for it.
 View ScrollingStrip(View content);
 
-// Scrolls its content vertically. It takes the free room, or is as high as its content up to a limit.
+// Scrolls its content vertically. It takes the free room, or is as high as its content up to a limit, which can be
+// changed later.
 struct ScrollView : View {
     explicit ScrollView(View content, Qt::ScrollBarPolicy = Qt::ScrollBarAsNeeded);
     ScrollView& fitContent(int maximumHeight);

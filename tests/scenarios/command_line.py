@@ -4,6 +4,7 @@ import gzip
 import os
 import pathlib
 import re
+import socket
 import subprocess
 import unittest
 
@@ -110,6 +111,12 @@ class CommandLine(unittest.TestCase):
                 if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         unset = "neither DISPLAY nor WAYLAND_DISPLAY is set"
         gone = "the X display “:99” named by DISPLAY can't be reached"
+        # A compositor that ended leaves its socket behind, with nobody listening.
+        stale = pathlib.Path(os.environ["XDG_RUNTIME_DIR"]) / "wayland-stale"
+        with socket.socket(socket.AF_UNIX) as left:
+            left.bind(str(stale))
+        self.addCleanup(stale.unlink)
+        wayland = "the Wayland display “{}” named by WAYLAND_DISPLAY can't be reached".format
         pelorin = "pelorin: Pelorin needs a graphical session, but {}. “pelorin action” works without one.\n"
         widget = "pelorin-widget: Pelorin Widget needs a graphical session, but {}.\n"
         cases = [("pelorin", [], {}, 1, "", pelorin.format(unset)),
@@ -117,6 +124,19 @@ class CommandLine(unittest.TestCase):
                  ("pelorin", ["--cpu-panel"], {"DISPLAY": ":99"}, 1, "", pelorin.format(gone)),
                  ("pelorin-widget", [], {}, 1, "", widget.format(unset)),
                  ("pelorin-widget", [], {"DISPLAY": ":99"}, 1, "", widget.format(gone)),
+                 ("pelorin", [], {"WAYLAND_DISPLAY": "wayland-9"}, 1, "", pelorin.format(wayland("wayland-9"))),
+                 ("pelorin", ["--quick-lookup"], {"WAYLAND_DISPLAY": str(stale)}, 1, "",
+                  pelorin.format(wayland(stale))),
+                 ("pelorin-widget", [], {"WAYLAND_DISPLAY": "wayland-9"}, 1, "", widget.format(wayland("wayland-9"))),
+                 ("pelorin-widget", [], {"WAYLAND_DISPLAY": stale.name}, 1, "", widget.format(wayland(stale.name))),
+                 ("pelorin", [], {"WAYLAND_DISPLAY": "wayland-0", "XDG_RUNTIME_DIR": ""}, 1, "", pelorin.format(
+                     "the Wayland display “wayland-0” named by WAYLAND_DISPLAY can't be found without XDG_RUNTIME_DIR")),
+                 ("pelorin", [], {"DISPLAY": ":99", "WAYLAND_DISPLAY": stale.name}, 1, "",
+                  pelorin.format(f"{gone}, and {wayland(stale.name)}")),
+                 ("pelorin-widget", [], {"DISPLAY": ":99", "WAYLAND_DISPLAY": "wayland-9"}, 1, "",
+                  widget.format(f"{gone}, and {wayland('wayland-9')}")),
+                 ("pelorin", [], {"QT_QPA_PLATFORM": "xcb", "WAYLAND_DISPLAY": stale.name}, 1, "",
+                  pelorin.format("DISPLAY is not set")),
                  ("pelorin", ["--version"], {}, 0, "Pelorin ", ""),
                  ("pelorin", ["--help"], {}, 0, "Usage: pelorin ", ""),
                  ("pelorin-widget", ["--help"], {}, 0, "Usage: pelorin-widget ", ""),

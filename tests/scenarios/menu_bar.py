@@ -1,15 +1,17 @@
 """The status items in a real tray and in the strip, and their panels."""
 
+import contextlib
 import json
 import os
 import pathlib
+import re
 import tempfile
 import unittest
 import uuid
 from unittest import mock
 
-from desktop import (DATA, Program, Scenario, active_title, click_at, click_item, frame, key, output, run, settings, wait_for,
-                     wait_for_focus, write_settings)
+from desktop import (DATA, Program, Scenario, active_title, click_at, click_item, frame, key, output, run, screen_box,
+                     settings, wait_for, wait_for_focus, write_settings)
 from gi.repository import GLib
 from tray import SLOT, Tray, bus_call
 from windows import keep_band, outer_frame, overlap, placed_window, stacking, top_panel, window_manager
@@ -50,6 +52,35 @@ def open_from_slot(tray, index):
     wait_for(lambda: tray.shows_icon(index), "the icon")
     click_at(*tray.slot(index))
     return wait_for_panel()
+
+
+def screen_size(width, height):
+    """Gives the screen another size through RandR, as when a display is changed or unplugged."""
+    listing = output("xrandr")
+    screen = re.search(r"^(\S+) connected", listing, re.M)[1]
+    mode = f"{width}x{height}"
+    if not re.search(rf"^ +{mode} ", listing, re.M):
+        run("xrandr", "--newmode", mode, "60", *(str(width + step) for step in range(4)),
+            *(str(height + step) for step in range(4)))
+        run("xrandr", "--addmode", screen, mode)
+    run("xrandr", "--output", screen, "--mode", mode)
+
+
+def hangs_from_item(app, pattern, width, height):
+    """Whether the panel is wholly on a screen of that size, 6 pixels below its item in the strip, and as far under it
+    as the screen's edge lets it be."""
+    panel, strip = frame(PANEL), frame(STRIP)
+    [item] = [element for name, role, element in app.named() if re.match(pattern, name) and role == "push button"]
+    item_left = screen_box(item, app.atspi)[0]
+    if not panel or not strip or strip[2] > width:
+        return False
+    left, top, right, bottom = panel
+    return left == min(item_left, width - 6 - (right - left)) and top == strip[3] + 6 and bottom <= height - 6
+
+
+def centred(window, width, height):
+    left, top, right, bottom = window or (0, 0, 0, 0)
+    return left == (width - (right - left)) // 2 and 0 < top and bottom < height
 
 
 class MenuBar(Scenario):
@@ -141,6 +172,53 @@ class MenuBar(Scenario):
                 wait_for_focus("Overview")
                 app.wait_for_focus_on("Overview", "list item")
                 run("wmctrl", "-n", "1")
+
+    def test_an_open_panel_follows_its_item_when_the_screen_changes_size(self):
+        self.addCleanup(screen_size, 1440, 960)
+        # The name of each kind's item, and a heading of its panel.
+        kinds = {"network": ("Pelorin: upload", "PUBLIC IP"), "sensors": ("CPU temperature", "TEMPERATURE"),
+                 "memory": ("Memory ", "PRESSURE"), "cpu": (r"CPU \d", "User")}
+        cases = [("openbox", "click", "network"), ("openbox", "key", "sensors"), ("openbox", "click", "memory"),
+                 ("openbox", "key", "cpu"), ("openbox", "tray", None), ("xfwm4", "key", "network"),
+                 ("xfwm4", "click", "sensors"), ("xfwm4", "key", "memory"), ("xfwm4", "click", "cpu"),
+                 ("xfwm4", "tray", None), ("openbox", "quick lookup", None), ("xfwm4", "quick lookup", None)]
+        for manager, opened, kind in cases:
+            with (self.subTest(manager=manager, opened=opened, kind=kind), window_manager(manager),
+                  contextlib.ExitStack() as stack):
+                tray = stack.enter_context(Tray("top")) if opened == "tray" else None
+                app = stack.enter_context(Program())
+                if tray:
+                    wait_for(lambda: len(tray.items()) == 5, "the items")
+                    open_from_slot(tray, 0)
+                elif opened == "quick lookup":
+                    wait_for(lambda: frame(STRIP), "the strip")
+                    run("Pelorin", "--quick-lookup", timeout=60)
+                    wait_for(lambda: frame("Quick Lookup"), "the quick lookup")
+                else:
+                    item, heading = kinds[kind]
+                    if opened == "click":
+                        click_item(app, item)
+                    else:
+                        # Handed to the running copy, once that has shown its items.
+                        wait_for(lambda: frame(STRIP), "the strip")
+                        run("Pelorin", f"--{kind}-panel", timeout=60)
+                    app.find(heading)
+                    wait_for_panel()
+                for width, height in ((1280, 800), (1440, 960)):
+                    screen_size(width, height)
+                    if opened == "quick lookup":
+                        wait_for(lambda: centred(frame("Quick Lookup"), width, height),
+                                 lambda: f"the quick lookup in the middle of {width}×{height}, not at "
+                                         f"{frame('Quick Lookup')}")
+                    elif tray:
+                        # The tray tells nothing of where it put its items on the changed screen.
+                        wait_until_closed()
+                        _, _, right, bottom = open_from_slot(tray, 0)
+                        self.assertLessEqual((right, bottom), (width - 6, height - 6))
+                    else:
+                        wait_for(lambda: hangs_from_item(app, item, width, height),
+                                 lambda: f"the panel under its item on {width}×{height}, not at {frame(PANEL)} with "
+                                         f"the strip at {frame(STRIP)}")
 
     def test_the_strip_stands_on_every_workspace_below_the_other_panels(self):
         # Started while another panel keeps a band: once that panel is gone, the strip moves up to the edge.

@@ -3,7 +3,6 @@
 #include "core/AppState.h"
 #include "kit/Button.h"
 #include "kit/CopyToast.h"
-#include "kit/Stacks.h"
 #include "system/views/PanelKit.h"
 
 #include <QScreen>
@@ -32,14 +31,15 @@ QPoint panelPosition(QRect anchor, QSize size, QRect availableArea)
 }
 
 MenuPanel::MenuPanel(View content, QRect anchor, std::function<void(Dismissal)> dismiss)
-    : RoundedWindow(Qt::Tool, 16), m_anchor(anchor), m_dismiss(std::move(dismiss))
+    : RoundedWindow(Qt::Tool, 16),
+      m_anchor(anchor),
+      m_scroll(content, Qt::ScrollBarAlwaysOff),
+      m_dismiss(std::move(dismiss))
 {
     const QWidget* view = content.widget();
     const int width = std::clamp(view->sizeHint().width(), view->minimumWidth(), view->maximumWidth());
-    const QRect area = availableArea();
-    const int barHeight = m_anchor.intersected(area).height();
     setWindowTitle("Pelorin Panel");
-    setContent(ScrollView{content, Qt::ScrollBarAlwaysOff}.fitContent(area.height() - barHeight - 2 * gap));
+    setContent(m_scroll.fitContent(highestContent()));
     installCopyToastHost(this, Qt::TopEdge);
     addShortcut(this, cancelAction, [this] { m_dismiss(Dismissal::byKey); });
     addShortcut(this, command(Qt::Key_Comma), [] { AppState::shared().openSettings(); });
@@ -99,6 +99,19 @@ QRect MenuPanel::availableArea() const
 {
     const QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
     return (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+void MenuPanel::follow(QRect anchor)
+{
+    m_anchor = anchor;
+    m_scroll.fitContent(highestContent());
+    positionPanel();
+}
+
+int MenuPanel::highestContent() const
+{
+    const QRect area = availableArea();
+    return area.height() - m_anchor.intersected(area).height() - 2 * gap;
 }
 
 void MenuPanel::positionPanel()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/RoundedWindow.h"
+#include "kit/Stacks.h"
 #include "platform/ClickMonitor.h"
 #include "platform/WorkspaceMonitor.h"
 
@@ -20,18 +21,23 @@ public:
 
     // Once it is the active window, the first reading has the focus, as after the Tab key.
     void focusFirstReading();
+    // Hangs from its item again, where that has moved, and fits the screen that the item is on now.
+    void follow(QRect anchor);
 
 private:
     bool event(QEvent*) override;
     void takeFocus();
     void moveFocus(bool forward);
     QRect availableArea() const;
+    // The content scrolls where it would reach beyond the screen.
+    int highestContent() const;
     void positionPanel();
     void checkClick();
     void checkFocus();
     void checkWorkspace();
 
     QRect m_anchor;
+    ScrollView m_scroll;
     bool m_focusesFirstReading = false;
     std::function<void(Dismissal)> m_dismiss;
     ClickMonitor m_clicks{[this] { checkClick(); }};

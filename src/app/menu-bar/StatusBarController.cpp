@@ -164,14 +164,27 @@ void StatusBarController::moveItems(bool hasTray)
         return;
     closePanel();
     const MenuBar::Clicked onClick = [this](StatusItemKind kind) { clicked(kind); };
+    const MenuBar::Moved onMove = [this](MenuBar::ItemPlaces places) { itemsMoved(places); };
     if (hasTray)
-        m_bar = std::make_unique<Tray>(onClick);
+        m_bar = std::make_unique<Tray>(onClick, onMove);
     else
-        m_bar = std::make_unique<Strip>(onClick);
+        m_bar = std::make_unique<Strip>(onClick, onMove);
     m_labelKeys.clear();
     refreshLabels();
     if (const auto kind = std::exchange(m_panelAsked, std::nullopt))
         openPanelByKey(*kind);
+}
+
+// A panel that stayed where its item was would be left beside nothing, or off a screen that shrank.
+void StatusBarController::itemsMoved(MenuBar::ItemPlaces places)
+{
+    if (!m_panel)
+        return;
+    if (places == MenuBar::ItemPlaces::known)
+        return m_panel->follow(m_bar->anchor(*m_panelKind));
+    const quintptr closing = m_panel->internalWinId();
+    closePanel();
+    returnFocusIfFree(closing);
 }
 
 void StatusBarController::clicked(StatusItemKind kind)

@@ -44,6 +44,7 @@ private:
     };
 
     void moveItems(bool hasTray);
+    void itemsMoved(MenuBar::ItemPlaces);
     void openPanel(StatusItemKind);
     View panelContent(StatusItemKind);
     bool hasJustClosedPanel(StatusItemKind);

@@ -54,7 +54,8 @@ private:
     QImage m_image;
 };
 
-Strip::Strip(const Clicked& clicked) : RoundedWindow(Qt::Window, cornerRadius, cornerRadius)
+Strip::Strip(const Clicked& clicked, Moved moved)
+    : RoundedWindow(Qt::Window, cornerRadius, cornerRadius), m_moved(std::move(moved))
 {
     setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     // A panel of the desktop stands where the window manager puts panels, which is below a window that fills the
@@ -116,6 +117,9 @@ bool Strip::event(QEvent* event)
 {
     if (event->type() == QEvent::LayoutRequest)
         place();
+    // The window manager may have put the strip elsewhere than it asked.
+    else if (event->type() == QEvent::Move)
+        tellPlace();
     return RoundedWindow::event(event);
 }
 
@@ -130,6 +134,15 @@ void Strip::place()
     setGeometry({{left, top(screen, left, size.width())}, size});
     reserveBand();
     setVisible(true);
+    tellPlace();
+}
+
+void Strip::tellPlace()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const std::pair place{geometry(), screen ? screen->availableGeometry() : QRect()};
+    if (std::exchange(m_toldPlace, place) != place)
+        QTimer::singleShot(0, this, [this] { m_moved(ItemPlaces::known); });
 }
 
 int Strip::top(const QScreen* screen, int left, int width)

@@ -38,6 +38,14 @@ QPoint clickPosition(QPoint reported)
 
 } // namespace
 
+Tray::Tray(Clicked clicked, Moved moved)
+    : m_clicked(std::move(clicked)), m_screens(ScreenChanges::Area::whole, [this, moved] {
+          m_lastClick = {};
+          moved(ItemPlaces::unknown);
+      })
+{
+}
+
 void Tray::show(StatusItemKind kind, const StatusLabel& label, const QString& accessibilityLabel)
 {
     TrayItem& item = m_items.try_emplace(kind, autosaveName(kind), title(kind), clickHandler(kind)).first->second;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menu-bar/MenuBar.h"
+#include "kit/ScreenChanges.h"
 #include "platform/TrayItem.h"
 
 namespace pelorin {
@@ -8,7 +9,7 @@ namespace pelorin {
 // The status items in the desktop's tray.
 class Tray : public MenuBar {
 public:
-    explicit Tray(Clicked clicked) : m_clicked(std::move(clicked)) {}
+    Tray(Clicked, Moved);
 
     void show(StatusItemKind, const StatusLabel&, const QString& accessibilityLabel) override;
     void remove(StatusItemKind) override;
@@ -23,6 +24,8 @@ private:
     std::map<StatusItemKind, TrayItem> m_items;
     std::optional<TrayItem> m_flag;
     QPoint m_lastClick;
+    // Trays rearrange their items when the screens change, and tell nothing of it.
+    ScreenChanges m_screens;
 };
 
 } // namespace pelorin

@@ -19,7 +19,13 @@ bool stillNamedActive(const QWidget& window)
 
 } // namespace
 
-QuickLookupPanel::QuickLookupPanel() : RoundedWindow(Qt::Tool, 18), m_view(new QuickLookupView([this] { hide(); }))
+QuickLookupPanel::QuickLookupPanel()
+    : RoundedWindow(Qt::Tool, 18),
+      m_view(new QuickLookupView([this] { hide(); })),
+      m_screens(ScreenChanges::Area::available, [this] {
+          if (isVisible())
+              place(QGuiApplication::screenAt(geometry().center()));
+      })
 {
     setWindowTitle("Quick Lookup");
     setContent(m_view);
@@ -49,10 +55,14 @@ void QuickLookupPanel::show()
 {
     m_focusCheck.stop();
     m_view->reset();
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    place(QGuiApplication::screenAt(QCursor::pos()));
+    bringForward();
+}
+
+void QuickLookupPanel::place(const QScreen* screen)
+{
     const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
     move(area.x() + (area.width() - width()) / 2, area.y() + qRound(0.28 * area.height()) - QuickLookupView::barHeight);
-    bringForward();
 }
 
 void QuickLookupPanel::toggle()

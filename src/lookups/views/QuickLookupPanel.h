@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/RoundedWindow.h"
+#include "kit/ScreenChanges.h"
 
 #include <QTimer>
 
@@ -21,10 +22,14 @@ private:
     QuickLookupPanel();
     bool event(QEvent*) override;
     void lostFocus();
+    // Centred near the top of the screen's free area.
+    void place(const QScreen*);
 
     QuickLookupView* m_view;
     // Looks again at a focus that left the panel while the window manager still named it active.
     QTimer m_focusCheck;
+    // A screen that shrank would leave the panel off its edge.
+    ScreenChanges m_screens;
 };
 
 } // namespace pelorin
