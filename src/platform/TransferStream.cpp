@@ -101,6 +101,7 @@ private:
     {
         m_requestOffset.reset();
         m_answered = 0;
+        m_credited = 0;
         m_delivered = 0;
         curl_multi_add_handle(m_multi, m_handle);
         int running = 0;
@@ -110,6 +111,10 @@ private:
             // After a failure the server gets no more credit: the next upload counts once it is accepted.
             if (m_requestOffset && !m_hasFailed)
                 m_bytes = m_accepted + m_delivered;
+            // An answer's bytes count while it goes on. Those that came with its end count once it proved whole, so
+            // that a short answer never shows as speed, nor, after a failure, those of an answer that the window cut.
+            if (!isUpload() && running > 0 && !m_hasFailed)
+                creditAnswer();
             curl_multi_poll(m_multi, nullptr, 0, pollMilliseconds, nullptr);
         }
         int left = 0;
@@ -119,6 +124,8 @@ private:
                               : message->data.result == CURLE_OK ? Ending::complete
                                                                  : Ending::cutOff;
         const bool hasSucceeded = isAnswerAccepted() && ending != Ending::stopped && isWhole(ending);
+        if (hasSucceeded && !isUpload())
+            creditAnswer();
         curl_multi_remove_handle(m_multi, m_handle);
         return hasSucceeded;
     }
@@ -147,11 +154,13 @@ private:
         if (moved >= expected && !isCutOff)
             return true;
         // Its bytes came, whatever ended the connection afterwards.
-        if (moved >= expected && !isUpload())
+        if (moved >= expected && !isUpload()) {
+            creditAnswer();
             return false;
+        }
         // A short answer says nothing of the link's speed.
         if (!isUpload())
-            m_bytes -= m_answered;
+            m_bytes -= std::exchange(m_credited, 0);
         // A server that was never reached has cut nothing short.
         if (status != 0 || m_delivered > 0)
             m_refuse({status, moved, expected, isCutOff});
@@ -174,15 +183,15 @@ private:
         return sum;
     }
 
+    void creditAnswer() { m_bytes += m_answered - std::exchange(m_credited, m_answered); }
+
     static size_t receive(char*, size_t, size_t size, void* connection)
     {
         auto& self = *static_cast<Connection*>(connection);
         if (!self.isAccepted())
             return CURL_WRITEFUNC_ERROR;
-        if (!self.isUpload()) {
-            self.m_bytes += qint64(size);
+        if (!self.isUpload())
             self.m_answered += qint64(size);
-        }
         return size;
     }
 
@@ -222,8 +231,9 @@ private:
     // Where in the connection's bytes the running upload begins.
     std::optional<qint64> m_requestOffset;
     qint64 m_accepted = 0;
-    // Of the running download's answer.
+    // Of the running download's answer: what came, and what of it counts so far.
     qint64 m_answered = 0;
+    qint64 m_credited = 0;
     // Of the running upload, what the kernel has seen acknowledged: all that a server that closed has taken.
     qint64 m_delivered = 0;
     bool m_hasFailed = false;
