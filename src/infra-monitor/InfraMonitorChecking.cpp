@@ -106,6 +106,10 @@ Task<InfraMonitor::Verdict> InfraMonitor::judge(CheckResult result, MonitorConfi
             if (m_clock.bootTime() - since < longestWaitOnLoss)
                 co_return Verdict::setAside;
             isLossy = true;
+        } else if (const auto since = m_waitingOnLossSince.find(checked.id);
+                   since != m_waitingOnLossSince.end() && m_clock.bootTime() - *since >= longestWaitOnLoss) {
+            // A silence that outlasted the loss is told as one, also where a probe between its tries got through.
+            isLossy = true;
         }
         if (attempt == Attempt::first)
             co_return Verdict::tryAgain;

@@ -65,6 +65,8 @@ protected:
                         const bool isReachable = hasInternet || (!servers.isEmpty() && serversAnswer);
                         if (!isReachable)
                             return answer(Reachability::unreachable);
+                        if (!nextWays.empty())
+                            return answer(std::exchange(nextWays, {nextWays.begin() + 1, nextWays.end()}).front());
                         return answer(isLossy ? Reachability::unsteady : Reachability::steady);
                     },
                 .fetchCertificateExpiry =
@@ -148,6 +150,8 @@ protected:
     bool hasInternet = true;
     // Reached, but only after the system asked again.
     bool isLossy = false;
+    // What the next probes find, before isLossy has its say.
+    std::vector<Reachability> nextWays;
     // Where the public resolvers are blocked, the servers that answered checks may still be reached.
     bool serversAnswer = false;
     QByteArrayList probedServers;
@@ -421,6 +425,19 @@ TEST_F(Engine, UnderLastingLossASilenceCountsAfterTwoMinutesAndSaysSo)
     EXPECT_THAT(alerts, IsEmpty());
     clock.advance(1);
     EXPECT_EQ(state().status, down);
+    EXPECT_THAT(takeAlerts(),
+                ElementsAre("API is down | a.test: Timed out while the network was losing packets · Lab"));
+
+    // A probe that gets through between the two tries of the silence that ends the wait does not hide the loss.
+    ms = 10;
+    clock.advance(30);
+    takeAlerts();
+    ms = failure;
+    clock.advance(30 + 120 - 1);
+    EXPECT_EQ(state().status, waiting);
+    nextWays = {Reachability::unsteady, Reachability::steady};
+    clock.advance(1);
+    EXPECT_TRUE(nextWays.empty());
     EXPECT_THAT(takeAlerts(),
                 ElementsAre("API is down | a.test: Timed out while the network was losing packets · Lab"));
 
