@@ -146,6 +146,9 @@ private:
         double wait = 3600;
         for (auto next = m_transfers.begin(); next != m_transfers.end();) {
             HttpTransfer& transfer = *(next++)->second;
+            // Signs of life are otherwise seen about once a second.
+            if (transfer.deadline() <= now)
+                transfer.noteSignsOfLife();
             if (transfer.isCancelled()) {
                 take(transfer.handle())->fail(TransportError::Kind::cancelled);
             } else if (transfer.deadline() <= now) {

@@ -136,7 +136,9 @@ curl_socket_t HttpTransfer::openSocket(void* transfer, curlsocktype, curl_sockad
 // libcurl calls it as the transfer moves, and about once a second while nothing does.
 int HttpTransfer::onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    static_cast<HttpTransfer*>(transfer)->lookForAcknowledgement();
+    auto& self = *static_cast<HttpTransfer*>(transfer);
+    self.noteSignsOfLife();
+    self.lookForAcknowledgement();
     return 0;
 }
 
@@ -154,8 +156,24 @@ bool HttpTransfer::isRequestHandedOver() const
 // request never counts as acknowledged.
 void HttpTransfer::lookForAcknowledgement()
 {
-    if (m_isRequestAcknowledged || m_sockets.empty() || !isRequestHandedOver())
+    if (m_isRequestAcknowledged || !isRequestHandedOver())
         return;
+    if (const auto socket = connectionSocket())
+        m_isRequestAcknowledged = Socket::isAllWrittenAcknowledged(*socket);
+}
+
+void HttpTransfer::noteSignsOfLife()
+{
+    const auto socket = connectionSocket();
+    const auto silence = socket ? Socket::secondsSincePeerHeard(*socket) : std::nullopt;
+    if (silence)
+        m_lastActivity = std::max(m_lastActivity, monotonicSeconds() - *silence);
+}
+
+std::optional<curl_socket_t> HttpTransfer::connectionSocket() const
+{
+    if (m_sockets.empty())
+        return std::nullopt;
     long localPort = 0;
     long peerPort = 0;
     char* peer = nullptr;
@@ -163,13 +181,11 @@ void HttpTransfer::lookForAcknowledgement()
     curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_PORT, &peerPort);
     curl_easy_getinfo(m_handle, CURLINFO_PRIMARY_IP, &peer);
     if (!peer)
-        return;
-    for (const curl_socket_t socket : m_sockets) {
-        if (Socket::isConnection(socket, quint16(localPort), QString::fromLatin1(peer), quint16(peerPort))) {
-            m_isRequestAcknowledged = Socket::isAllWrittenAcknowledged(socket);
-            return;
-        }
-    }
+        return std::nullopt;
+    const auto found = std::ranges::find_if(m_sockets, [&](curl_socket_t socket) {
+        return Socket::isConnection(socket, quint16(localPort), QString::fromLatin1(peer), quint16(peerPort));
+    });
+    return found == m_sockets.end() ? std::nullopt : std::optional(*found);
 }
 
 double HttpTransfer::deadline() const

@@ -25,6 +25,10 @@ public:
     // Asks the kernel whether the receiver has acknowledged the whole request, which is then known for good. Only while
     // the connection is open: closing it may queue a TLS alert, and a reset empties the queue.
     void lookForAcknowledgement();
+    // What the receiver's computer sends, also in the handshakes and as acknowledgements of the request, shows that the
+    // transfer is not idle: on a slow link that loses packets, each one sent again costs seconds before an answer can
+    // come.
+    void noteSignsOfLife();
 
 private:
     static size_t receiveHeader(char* data, size_t, size_t size, void* transfer);
@@ -32,6 +36,8 @@ private:
     static size_t receiveBody(char* data, size_t, size_t size, void* transfer);
     static int onProgress(void* transfer, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
     bool isRequestHandedOver() const;
+    // The socket of the connection that libcurl uses now, among those opened for this transfer.
+    std::optional<curl_socket_t> connectionSocket() const;
     void endHead();
     void configure(const QByteArray& userAgent);
     TransportError::Kind failureKind(CURLcode result) const;

@@ -345,4 +345,13 @@ bool isAllWrittenAcknowledged(int socket)
     return stands && queued == 0 && info.tcpi_unacked == 0;
 }
 
+std::optional<double> secondsSincePeerHeard(int socket)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state == TCP_SYN_SENT)
+        return std::nullopt;
+    return double(std::min(info.tcpi_last_data_recv, info.tcpi_last_ack_recv)) / 1000;
+}
+
 } // namespace pelorin::Socket

@@ -84,5 +84,8 @@ bool isConnection(int socket, quint16 localPort, const QString& peer, quint16 pe
 // Whether the peer's kernel has acknowledged every byte written to this TCP connection, which still stands: a reset
 // empties the queue, which then tells nothing.
 bool isAllWrittenAcknowledged(int socket);
+// How long ago the peer's kernel last sent anything on this TCP connection, an acknowledgement or data; nothing where
+// the kernel cannot tell.
+std::optional<double> secondsSincePeerHeard(int socket);
 
 } // namespace pelorin::Socket

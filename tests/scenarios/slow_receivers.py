@@ -1,10 +1,13 @@
 """The monitor's webhook posts where the receiver is slow to answer, or its computer loses what is sent to it."""
 
 import datetime
+import os
 import subprocess
 import sys
 import time
 import unittest
+import unittest.mock
+import urllib.request
 
 from desktop import run
 from monitor_alerts import WEBHOOK, AlertsScenario, get
@@ -64,6 +67,47 @@ class SlowReceivers(AlertsScenario):
             self.assertEqual([post["event"] for post in self.posts], ["down", "up"])
             down, up = (datetime.datetime.fromisoformat(post["timestamp"]) for post in self.posts)
             self.assertGreater(up, down)
+
+    def test_on_a_slow_link_that_loses_packets_the_receiver_gets_the_down_once_and_the_up_once(self):
+        """Every round trip takes 2.5 s longer and one packet in ten is lost on the way, also to the receiver, while a
+        server stops and starts again: the receiver gets the down and then the up, once each, telling when each
+        happened."""
+        interval = 10
+        settings = {"interval": interval, "timeout": 10, "failuresBeforeAlert": 1}
+        write_monitors([monitor("Shop", "tcp", "203.0.113.20:8080", **settings)], WEBHOOK)
+        # The sandbox's resolver gives up after 2 s, sooner than an answer can come.
+        self.enterContext(unittest.mock.patch.dict(os.environ, {"RES_OPTIONS": "timeout:8 attempts:1"}))
+        self.addCleanup(run, "delay", "off")
+        run("delay", "2.5")
+        loss = ["nft add table inet loss", "nft 'add chain inet loss forward { type filter hook forward priority 0 ; }'",
+                "nft add rule inet loss forward numgen random mod 10 0 drop"]
+        run("on", "router1", "sh", "-c", " && ".join(loss))
+        self.addCleanup(run, "on", "router1", "nft", "delete", "table", "inet", "loss")
+
+        def switch(action):
+            # By its address, as this program's own resolver would give up.
+            get(urllib.request.Request(f"http://203.0.113.10/{action}", headers={"Host": "switch.test"}))
+            return datetime.datetime.now(datetime.timezone.utc)
+
+        with self.launch("-startTool", "monitor") as app:
+            app.find("1 of 1 up", timeout=60)
+            closed = switch("close")
+            app.find("1 down", timeout=60)
+            self.assertEqual(self.events(1, timeout=150), [("down", "Shop")])
+            opened = switch("open")
+            app.find("1 of 1 up", timeout=60)
+            self.assertEqual(self.events(2, timeout=150), [("down", "Shop"), ("up", "Shop")])
+            arrived = datetime.datetime.now(datetime.timezone.utc)
+            # Past the time in which a second try of either would have come.
+            time.sleep(45)
+            self.assertEqual([post["event"] for post in self.posts], ["down", "up"])
+            down, up = (datetime.datetime.fromisoformat(post["timestamp"]) for post in self.posts)
+            # Raised by the first check after each change, however late the post arrived.
+            for change, told in ((closed, down), (opened, up)):
+                self.assertLess(abs((told - change).total_seconds()), interval + 10 + 2)
+            print(f"the down told {(down - closed).total_seconds():.0f} s after the server stopped, the up "
+                  f"{(up - opened).total_seconds():.0f} s after it started; both arrived within "
+                  f"{(arrived - closed).total_seconds():.0f} s", file=sys.stderr)
 
 
 if __name__ == "__main__":
