@@ -1,6 +1,7 @@
 #include "kit/Menu.h"
 
 #include "kit/Symbol.h"
+#include "kit/Value.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -94,7 +95,7 @@ void popUpMenu(QWidget* owner, const MenuItems& items, QPoint globalPosition)
         return;
     auto* menu = new ItemMenu(owner);
     fill(*menu, items);
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu] { destroyClosedWindow(menu); });
     menu->popup(globalPosition);
     // A menu opens at its first item, or a menu of choices at the current one, which a screen reader then reads out,
     // and where the arrow keys start.

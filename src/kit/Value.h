@@ -79,5 +79,7 @@ void follow(QWidget* widget, Value<T> value, Apply apply)
 
 // Takes a widget out of use at once and destroys it when no handler of it is running any more.
 void retire(QWidget*);
+// Destroys a window that has closed once nothing can be under way for it any more.
+void destroyClosedWindow(QWidget*);
 
 } // namespace pelorin
